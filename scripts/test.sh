@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts a throwaway PostgreSQL and runs every test on both backends.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j2
+bash scripts/with-throwaway-postgres.sh \
+  ctest --test-dir build --output-on-failure --no-tests=error -j2 "$@"

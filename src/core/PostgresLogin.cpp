@@ -1,0 +1,40 @@
+#include "core/PostgresLogin.h"
+
+#include <QFile>
+#include <QTextStream>
+
+namespace medvale {
+
+PostgresLogin PostgresLogin::load(const BaseFolder& folder) {
+    QFile file(folder.file(FileName));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        PostgresLogin defaults{DefaultRole, DefaultPassword};
+        defaults.save(folder);
+        return defaults;
+    }
+    QTextStream in(&file);
+    PostgresLogin login;
+    login.role = in.readLine().trimmed();
+    login.password = in.readLine();
+    if (login.role.isEmpty())
+        login.role = DefaultRole;
+    return login;
+}
+
+bool PostgresLogin::save(const BaseFolder& folder) const {
+    if (!folder.ensureFolder("MDV"))
+        return false;
+    QFile file(folder.file(FileName));
+    // Owner-only from creation on, and restricted again before the password goes into an old file.
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text, ownerOnly))
+        return false;
+    if (!file.setPermissions(ownerOnly))
+        return false;
+    QTextStream out(&file);
+    out << role << '\n' << password << '\n';
+    out.flush();
+    return file.error() == QFileDevice::NoError;
+}
+
+} // namespace medvale

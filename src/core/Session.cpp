@@ -1,0 +1,148 @@
+#include "core/Session.h"
+
+#include "core/DataServer.h"
+#include "core/PostgresLogin.h"
+
+#include <atomic>
+
+#include <QFileInfo>
+#include <QSqlError>
+
+namespace medvale {
+
+namespace {
+
+constexpr int BusyTimeoutMs = 10000;
+constexpr int ConnectTimeoutSeconds = 10;
+
+QString NewConnectionName() {
+    static std::atomic<int> counter{0};
+    return QString("medvale-session-%1").arg(++counter);
+}
+
+} // namespace
+
+Session::Session(QString workstation, BaseFolder baseFolder, std::shared_ptr<const Clock> clock)
+    : workstation_(std::move(workstation))
+    , baseFolder_(std::move(baseFolder))
+    , clock_(std::move(clock)) {}
+
+Session::~Session() { close(); }
+
+void Session::OpenConnection(QString& modeLabel, const QString& dataServer) {
+    if (modeLabel.trimmed().isEmpty())
+        modeLabel = "Server";
+    serverMode_ = modeLabel != "Client";
+
+    const DataServer server = ResolveDataServer(dataServer, LocalComputerName());
+    ConnectionSpec spec;
+    spec.backend = server.backend;
+    if (server.backend == Backend::Sqlite) {
+        spec.sqlitePath = baseFolder_.embeddedDatabase();
+    } else if (serverMode_) {
+        // The operating-system user as the role, over the local socket on the server's own machine.
+        spec.host = server.host.compare("localhost", Qt::CaseInsensitive) == 0 ? QString() : server.host;
+        spec.port = server.port;
+    } else {
+        const PostgresLogin login = PostgresLogin::load(baseFolder_);
+        spec.host = server.host;
+        spec.port = server.port;
+        spec.user = login.role;
+        spec.password = login.password;
+    }
+    open(spec);
+}
+
+void Session::open(const ConnectionSpec& spec) {
+    close();
+    spec_ = spec;
+    dialect_ = SqlDialect(spec.backend);
+
+    if (spec.backend == Backend::Sqlite && !spec.createIfMissing && !QFileInfo::exists(spec.sqlitePath))
+        throw DatabaseError(DatabaseError::Kind::ConnectionLost,
+                            QString("The database file \"%1\" does not exist.").arg(spec.sqlitePath));
+
+    connectionName_ = NewConnectionName();
+    db_ = QSqlDatabase::addDatabase(dialect_.driverName(), connectionName_);
+    if (spec.backend == Backend::Sqlite) {
+        db_.setDatabaseName(spec.sqlitePath);
+        db_.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+    } else {
+        db_.setHostName(spec.host);
+        db_.setPort(spec.port);
+        db_.setDatabaseName(spec.database);
+        db_.setUserName(spec.user);
+        db_.setPassword(spec.password);
+        db_.setConnectOptions(QString("connect_timeout=%1").arg(ConnectTimeoutSeconds));
+    }
+    // Exact NUMERIC values: money is read as text and converted without a detour through double.
+    db_.setNumericalPrecisionPolicy(QSql::HighPrecision);
+
+    if (!db_.open()) {
+        const QString description = db_.lastError().text();
+        close();
+        throw DatabaseError(DatabaseError::Kind::ConnectionLost, description);
+    }
+    for (const QString& statement : dialect_.connectionSetup())
+        Execute(statement);
+}
+
+void Session::close() {
+    transactionDepth_ = 0;
+    rollbackOnly_ = false;
+    if (connectionName_.isEmpty())
+        return;
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connectionName_);
+    connectionName_.clear();
+}
+
+bool Session::isOpen() const { return !connectionName_.isEmpty() && db_.isOpen(); }
+
+void Session::RecoverConnection() { open(spec_); }
+
+QSqlQuery Session::Execute(const QString& sql, const QVariantList& values) {
+    if (!isOpen())
+        throw DatabaseError(DatabaseError::Kind::ConnectionLost, "The database connection is closed.");
+    QSqlQuery query(db_);
+    query.setForwardOnly(true);
+    bool ok = false;
+    if (values.isEmpty()) {
+        ok = query.exec(sql);
+    } else {
+        ok = query.prepare(sql);
+        if (ok) {
+            for (const QVariant& value : values)
+                query.addBindValue(value);
+            ok = query.exec();
+        }
+    }
+    if (!ok)
+        throw errorOf(query.lastError());
+    return query;
+}
+
+DatabaseError Session::errorOf(const QSqlError& error) {
+    const QString description = error.text();
+    // The error type alone cannot tell: the SQLite driver reports every failed step as a connection
+    // error. A probe on the same connection can.
+    if (!connectionAlive())
+        return DatabaseError(DatabaseError::Kind::ConnectionLost, description, error.nativeErrorCode());
+    if (dialect_.isConflict(error))
+        return DatabaseError(DatabaseError::Kind::Conflict, description, error.nativeErrorCode());
+    return DatabaseError(DatabaseError::Kind::Statement, description, error.nativeErrorCode());
+}
+
+// After a failed statement: is the connection itself still usable? A transaction that the failure
+// aborted (PostgreSQL 25P02) still has a live connection.
+bool Session::connectionAlive() {
+    if (!db_.isOpen())
+        return false;
+    QSqlQuery probe(db_);
+    if (probe.exec("SELECT 1"))
+        return true;
+    return probe.lastError().nativeErrorCode() == "25P02";
+}
+
+} // namespace medvale

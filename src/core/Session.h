@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/BaseFolder.h"
+#include "core/Clock.h"
+#include "core/DatabaseError.h"
+#include "core/SqlDialect.h"
+
+#include <memory>
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariantList>
+
+namespace medvale {
+
+// What a session connects to.
+struct ConnectionSpec {
+    Backend backend = Backend::Sqlite;
+    QString sqlitePath;            // SQLite: the database file
+    bool createIfMissing = false;  // SQLite: create the file instead of reporting it missing
+    QString host;                  // PostgreSQL: empty means the local socket
+    int port = 5432;
+    QString database = "medvaledata";
+    QString user;                  // empty: the operating-system user
+    QString password;
+};
+
+// The one database session of a process (worker threads open their own). Every statement goes through
+// `Execute` with its values bound; failures throw DatabaseError.
+class Session {
+public:
+    Session(QString workstation, BaseFolder baseFolder,
+            std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>());
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Opens the session the way the login screen does. A blank mode label becomes "Server"; "Client"
+    // logs in with the workstation's PostgreSQL login file, "Server" as the operating-system user.
+    // The "Data Server:" text chooses the backend (ResolveDataServer).
+    void OpenConnection(QString& modeLabel, const QString& dataServer);
+    // Opens (or reopens) the session on an explicit target.
+    void open(const ConnectionSpec& spec);
+    void close();
+    bool isOpen() const;
+    // Closes the session if it is open and opens it again on the same target.
+    void RecoverConnection();
+
+    // Runs one statement with `?` placeholders bound to `values`, in order. A SELECT returns its rows
+    // in a forward-only query.
+    QSqlQuery Execute(const QString& sql, const QVariantList& values = {});
+
+    const SqlDialect& dialect() const { return dialect_; }
+    const Clock& clock() const { return *clock_; }
+    void setClock(std::shared_ptr<const Clock> clock) { clock_ = std::move(clock); }
+    const QString& workstation() const { return workstation_; }
+    const BaseFolder& baseFolder() const { return baseFolder_; }
+    bool serverMode() const { return serverMode_; }
+    const ConnectionSpec& spec() const { return spec_; }
+    QSqlDatabase& database() { return db_; }
+
+private:
+    friend class Transaction;
+
+    DatabaseError errorOf(const QSqlError& error);
+    bool connectionAlive();
+
+    QString workstation_;
+    BaseFolder baseFolder_;
+    std::shared_ptr<const Clock> clock_;
+    SqlDialect dialect_{Backend::Sqlite};
+    ConnectionSpec spec_;
+    QString connectionName_;
+    QSqlDatabase db_;
+    bool serverMode_ = true;
+    int transactionDepth_ = 0;
+    bool rollbackOnly_ = false;
+};
+
+} // namespace medvale

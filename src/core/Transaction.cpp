@@ -1,0 +1,49 @@
+#include "core/Transaction.h"
+
+#include "core/Session.h"
+
+namespace medvale {
+
+Transaction::Transaction(Session& session) : session_(session), outermost_(session.transactionDepth_ == 0) {
+    if (outermost_) {
+        session_.Execute(session_.dialect().beginTransaction());
+        session_.rollbackOnly_ = false;
+    }
+    ++session_.transactionDepth_;
+}
+
+Transaction::~Transaction() {
+    if (done_)
+        return;
+    if (session_.transactionDepth_ > 0)
+        --session_.transactionDepth_;
+    if (!outermost_) {
+        session_.rollbackOnly_ = true;
+        return;
+    }
+    try {
+        if (session_.isOpen())
+            session_.Execute("ROLLBACK");
+    } catch (const DatabaseError&) {
+        // The connection went away: the server has rolled the transaction back already.
+    }
+    session_.rollbackOnly_ = false;
+}
+
+void Transaction::commit() {
+    if (done_)
+        return;
+    if (!outermost_) {
+        --session_.transactionDepth_;
+        done_ = true;
+        return;
+    }
+    if (session_.rollbackOnly_)
+        throw DatabaseError(DatabaseError::Kind::Statement,
+                            "The save was not completed: part of it failed, so nothing was written.");
+    session_.Execute("COMMIT");
+    --session_.transactionDepth_;
+    done_ = true;
+}
+
+} // namespace medvale

@@ -1,0 +1,186 @@
+#include "core/PostgresLogin.h"
+#include "core/Transaction.h"
+#include "support/DatabaseTest.h"
+
+#include <QFile>
+
+namespace medvale::test {
+namespace {
+
+class SessionTest : public DatabaseTest {};
+
+TEST_P(SessionTest, BoundTextRoundTripsVerbatim) {
+    session().Execute("CREATE TABLE Notes (SNO INTEGER PRIMARY KEY, Txt VARCHAR(200))");
+    const QStringList texts = {"O'Brien",           "say \"hi\"",         "a; DROP TABLE Notes; --",
+                               "100% _done_",       "Ñoño Łódź ñandú",    "محمد علی",
+                               "患者の記録",        "' OR '1'='1",        "back\\slash",
+                               "  padded  "};
+    for (int i = 0; i < texts.size(); ++i)
+        session().Execute("INSERT INTO Notes (SNO, Txt) VALUES (?, ?)", {i + 1, texts[i]});
+
+    for (int i = 0; i < texts.size(); ++i) {
+        QSqlQuery byKey = session().Execute("SELECT Txt FROM Notes WHERE SNO = ?", {i + 1});
+        ASSERT_TRUE(byKey.next());
+        EXPECT_EQ(byKey.value(0).toString(), texts[i]);
+        QSqlQuery byText = session().Execute("SELECT SNO FROM Notes WHERE Txt = ?", {texts[i]});
+        ASSERT_TRUE(byText.next()) << texts[i].toStdString();
+        EXPECT_EQ(byText.value(0).toInt(), i + 1);
+    }
+    QSqlQuery count = session().Execute("SELECT count(*) FROM Notes");
+    ASSERT_TRUE(count.next());
+    EXPECT_EQ(count.value(0).toInt(), texts.size());
+}
+
+TEST_P(SessionTest, DatesAndNullsBindAsValues) {
+    session().Execute("CREATE TABLE Visits (SNO INTEGER PRIMARY KEY, RgDate DATE, Rem VARCHAR(20))");
+    session().Execute("INSERT INTO Visits VALUES (?, ?, ?)", {1, QDate(2026, 2, 28), QVariant()});
+    QSqlQuery query = session().Execute("SELECT RgDate, Rem FROM Visits WHERE RgDate = ?", {QDate(2026, 2, 28)});
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toDate(), QDate(2026, 2, 28));
+    EXPECT_TRUE(query.value(1).isNull());
+}
+
+TEST_P(SessionTest, ForeignKeysAreEnforced) {
+    session().Execute("CREATE TABLE Parent (ID INTEGER PRIMARY KEY)");
+    session().Execute("CREATE TABLE Child (ID INTEGER PRIMARY KEY, PID INTEGER REFERENCES Parent (ID))");
+    EXPECT_THROW(session().Execute("INSERT INTO Child VALUES (1, 99)"), DatabaseError);
+}
+
+TEST_P(SessionTest, FailedStatementReportsAStatementErrorAndKeepsTheConnection) {
+    try {
+        session().Execute("SELECT * FROM NoSuchTable");
+        FAIL() << "expected an error";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.kind(), DatabaseError::Kind::Statement);
+        EXPECT_FALSE(error.description().isEmpty());
+    }
+    EXPECT_NO_THROW(session().Execute("SELECT 1"));
+}
+
+TEST_P(SessionTest, DeadConnectionIsRecovered) {
+    session().Execute("CREATE TABLE Kept (ID INTEGER PRIMARY KEY)");
+    session().Execute("INSERT INTO Kept VALUES (7)");
+    if (backend() == Backend::Postgres) {
+        QSqlQuery pid = session().Execute("SELECT pg_backend_pid()");
+        ASSERT_TRUE(pid.next());
+        const int backendPid = pid.value(0).toInt();
+        auto other = openWorkstation("WS-2");
+        other->Execute("SELECT pg_terminate_backend(?)", {backendPid});
+    } else {
+        session().database().close();
+    }
+
+    try {
+        session().Execute("SELECT ID FROM Kept");
+        FAIL() << "expected the dead connection to fail";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.connectionLost()) << error.description().toStdString();
+    }
+
+    session().RecoverConnection();
+    QSqlQuery query = session().Execute("SELECT ID FROM Kept");
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toInt(), 7);
+}
+
+TEST_P(SessionTest, TransactionWritesAllOrNothing) {
+    session().Execute("CREATE TABLE Docs (ID INTEGER PRIMARY KEY)");
+    {
+        Transaction save(session());
+        session().Execute("INSERT INTO Docs VALUES (1)");
+        save.commit();
+    }
+    try {
+        Transaction save(session());
+        session().Execute("INSERT INTO Docs VALUES (2)");
+        session().Execute("INSERT INTO Docs VALUES (1)");
+        save.commit();
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.conflict()) << error.description().toStdString();
+    }
+    QSqlQuery count = session().Execute("SELECT count(*) FROM Docs");
+    ASSERT_TRUE(count.next());
+    EXPECT_EQ(count.value(0).toInt(), 1);
+}
+
+TEST_P(SessionTest, InnerStepLeftUncommittedStopsTheOuterCommit) {
+    session().Execute("CREATE TABLE Docs (ID INTEGER PRIMARY KEY)");
+    Transaction outer(session());
+    session().Execute("INSERT INTO Docs VALUES (1)");
+    {
+        Transaction inner(session());
+        session().Execute("INSERT INTO Docs VALUES (2)");
+    }
+    EXPECT_THROW(outer.commit(), DatabaseError);
+}
+
+TEST_P(SessionTest, OtherWorkstationSeesOnlyCommittedRows) {
+    session().Execute("CREATE TABLE Docs (ID INTEGER PRIMARY KEY)");
+    auto other = openWorkstation("WS-2");
+    EXPECT_EQ(other->workstation(), "WS-2");
+    {
+        Transaction save(session());
+        session().Execute("INSERT INTO Docs VALUES (1)");
+        QSqlQuery during = other->Execute("SELECT count(*) FROM Docs");
+        ASSERT_TRUE(during.next());
+        EXPECT_EQ(during.value(0).toInt(), 0);
+        save.commit();
+    }
+    QSqlQuery after = other->Execute("SELECT count(*) FROM Docs");
+    ASSERT_TRUE(after.next());
+    EXPECT_EQ(after.value(0).toInt(), 1);
+}
+
+MEDVALE_ON_BOTH_BACKENDS(SessionTest);
+
+TEST(OpenConnectionEmbedded, OpensTheBaseFolderDatabaseAndNeverCreatesOneSilently) {
+    QTemporaryDir folder;
+    Session session("WS-1", BaseFolder(folder.path()));
+    QString mode;
+    try {
+        session.OpenConnection(mode, "LOCAL");
+        FAIL() << "a missing database file must be reported";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.description().contains("does not exist"));
+    }
+    EXPECT_EQ(mode, "Server");
+    EXPECT_TRUE(session.serverMode());
+    EXPECT_FALSE(QFile::exists(BaseFolder(folder.path()).embeddedDatabase()));
+
+    ConnectionSpec create;
+    create.sqlitePath = BaseFolder(folder.path()).embeddedDatabase();
+    create.createIfMissing = true;
+    session.open(create);
+    session.close();
+
+    mode = "Client";
+    session.OpenConnection(mode, "");
+    EXPECT_FALSE(session.serverMode());
+    EXPECT_TRUE(session.isOpen());
+    QSqlQuery journal = session.Execute("PRAGMA journal_mode");
+    ASSERT_TRUE(journal.next());
+    EXPECT_EQ(journal.value(0).toString(), "wal");
+}
+
+TEST(PostgresLoginFile, MissingFileGetsTheDefaultsReadableByItsOwnerOnly) {
+    QTemporaryDir folder;
+    const BaseFolder base(folder.path());
+    const PostgresLogin defaults = PostgresLogin::load(base);
+    EXPECT_EQ(defaults.role, "sa");
+    EXPECT_EQ(defaults.password, "plank");
+    const QString path = base.file(PostgresLogin::FileName);
+    ASSERT_TRUE(QFile::exists(path));
+    const QFileDevice::Permissions permissions = QFile::permissions(path);
+    EXPECT_TRUE(permissions.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_FALSE(permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                                QFileDevice::WriteOther));
+
+    const PostgresLogin changed{"clinic_desk", "pa ss'word"};
+    ASSERT_TRUE(changed.save(base));
+    const PostgresLogin loaded = PostgresLogin::load(base);
+    EXPECT_EQ(loaded.role, "clinic_desk");
+    EXPECT_EQ(loaded.password, "pa ss'word");
+}
+
+} // namespace
+} // namespace medvale::test

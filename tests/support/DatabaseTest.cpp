@@ -1,0 +1,36 @@
+#include "support/DatabaseTest.h"
+
+namespace medvale::test {
+
+void DatabaseTest::SetUp() {
+    ASSERT_TRUE(folder_.isValid());
+    if (backend() == Backend::Postgres) {
+        switch (CheckPostgresFromEnvironment()) {
+        case PostgresAvailability::Run:
+            break;
+        case PostgresAvailability::Skip:
+            GTEST_SKIP() << "MEDVALE_TEST_PG names no PostgreSQL server";
+        case PostgresAvailability::Fail:
+            FAIL() << "CI is set but MEDVALE_TEST_PG names no PostgreSQL server: the PostgreSQL cases must run";
+        }
+    }
+    database_ = std::make_unique<TestDatabase>(backend(), folder_.path());
+    session_ = openWorkstation("WS-1");
+}
+
+void DatabaseTest::TearDown() {
+    session_.reset();
+    database_.reset();
+}
+
+std::unique_ptr<Session> DatabaseTest::openWorkstation(const QString& name) {
+    auto session = std::make_unique<Session>(name, baseFolder_, clock_);
+    session->open(database_->spec());
+    return session;
+}
+
+std::string BackendTestName(const ::testing::TestParamInfo<Backend>& info) {
+    return BackendName(info.param).toStdString();
+}
+
+} // namespace medvale::test
