@@ -17,6 +17,10 @@ QStringList SqlDialect::connectionSetup() const {
     return {"SET client_encoding TO 'UTF8'", "SET DateStyle TO 'ISO, YMD'"};
 }
 
+QString SqlDialect::counterLock() const {
+    return isSqlite() ? QString() : "SELECT pg_advisory_xact_lock(hashtext(?))";
+}
+
 bool SqlDialect::isConflict(const QSqlError& error) const {
     const QString code = error.nativeErrorCode();
     if (isSqlite()) {

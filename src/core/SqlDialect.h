@@ -27,6 +27,9 @@ public:
     QString beginTransaction() const;
     // Settings applied once to each new connection.
     QStringList connectionSetup() const;
+    // Inside a transaction: waits for the lock of one numbering counter, bound to the counter's name,
+    // until the transaction ends. Empty on SQLite, whose writing transactions already exclude each other.
+    QString counterLock() const;
     // Whether a failed statement was a conflict with another writer (unique key, busy, deadlock).
     bool isConflict(const QSqlError& error) const;
 
