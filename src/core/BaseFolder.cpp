@@ -6,9 +6,12 @@
 
 namespace medvale {
 
-BaseFolder::BaseFolder(QString path) : path_(QDir::cleanPath(std::move(path))) {}
+BaseFolder::BaseFolder(QString path)
+    : path_(QDir::cleanPath(std::move(path))) {}
 
-QString BaseFolder::systemPath() { return "/var/lib/medvale"; }
+QString BaseFolder::systemPath() {
+    return "/var/lib/medvale";
+}
 
 BaseFolder BaseFolder::locate() {
     const QFileInfo system(systemPath());
@@ -17,10 +20,16 @@ BaseFolder BaseFolder::locate() {
     return BaseFolder(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/medvale");
 }
 
-QString BaseFolder::file(const QString& relative) const { return path_ + '/' + relative; }
+QString BaseFolder::file(const QString& relative) const {
+    return path_ + '/' + relative;
+}
 
-QString BaseFolder::embeddedDatabase() const { return file("MedvaleData.sqlite"); }
+QString BaseFolder::embeddedDatabase() const {
+    return file("MedvaleData.sqlite");
+}
 
-bool BaseFolder::ensureFolder(const QString& relative) const { return QDir().mkpath(file(relative)); }
+bool BaseFolder::ensureFolder(const QString& relative) const {
+    return QDir().mkpath(file(relative));
+}
 
 } // namespace medvale

@@ -44,6 +44,8 @@ DataServer ResolveDataServer(const QString& dataServerText, const QString& compu
     return server;
 }
 
-QString LocalComputerName() { return QSysInfo::machineHostName().left(255); }
+QString LocalComputerName() {
+    return QSysInfo::machineHostName().left(255);
+}
 
 } // namespace medvale

@@ -3,10 +3,9 @@
 #include "core/DataServer.h"
 #include "core/PostgresLogin.h"
 
-#include <atomic>
-
 #include <QFileInfo>
 #include <QSqlError>
+#include <atomic>
 
 namespace medvale {
 
@@ -27,7 +26,9 @@ Session::Session(QString workstation, BaseFolder baseFolder, std::shared_ptr<con
     , baseFolder_(std::move(baseFolder))
     , clock_(std::move(clock)) {}
 
-Session::~Session() { close(); }
+Session::~Session() {
+    close();
+}
 
 void Session::OpenConnection(QString& modeLabel, const QString& dataServer) {
     if (modeLabel.trimmed().isEmpty())
@@ -98,9 +99,13 @@ void Session::close() {
     connectionName_.clear();
 }
 
-bool Session::isOpen() const { return !connectionName_.isEmpty() && db_.isOpen(); }
+bool Session::isOpen() const {
+    return !connectionName_.isEmpty() && db_.isOpen();
+}
 
-void Session::RecoverConnection() { open(spec_); }
+void Session::RecoverConnection() {
+    open(spec_);
+}
 
 QSqlQuery Session::Execute(const QString& sql, const QVariantList& values) {
     if (!isOpen())

@@ -5,23 +5,22 @@
 #include "core/DatabaseError.h"
 #include "core/SqlDialect.h"
 
-#include <memory>
-
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariantList>
+#include <memory>
 
 namespace medvale {
 
 // What a session connects to.
 struct ConnectionSpec {
     Backend backend = Backend::Sqlite;
-    QString sqlitePath;            // SQLite: the database file
-    bool createIfMissing = false;  // SQLite: create the file instead of reporting it missing
-    QString host;                  // PostgreSQL: empty means the local socket
+    QString sqlitePath;           // SQLite: the database file
+    bool createIfMissing = false; // SQLite: create the file instead of reporting it missing
+    QString host;                 // PostgreSQL: empty means the local socket
     int port = 5432;
     QString database = "medvaledata";
-    QString user;                  // empty: the operating-system user
+    QString user; // empty: the operating-system user
     QString password;
 };
 
@@ -49,6 +48,8 @@ public:
     // Runs one statement with `?` placeholders bound to `values`, in order. A SELECT returns its rows
     // in a forward-only query.
     QSqlQuery Execute(const QString& sql, const QVariantList& values = {});
+
+    bool inTransaction() const { return transactionDepth_ > 0; }
 
     const SqlDialect& dialect() const { return dialect_; }
     const Clock& clock() const { return *clock_; }

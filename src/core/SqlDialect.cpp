@@ -5,11 +5,17 @@
 
 namespace medvale {
 
-QString BackendName(Backend backend) { return backend == Backend::Sqlite ? "SQLite" : "PostgreSQL"; }
+QString BackendName(Backend backend) {
+    return backend == Backend::Sqlite ? "SQLite" : "PostgreSQL";
+}
 
-QString SqlDialect::driverName() const { return isSqlite() ? "QSQLITE" : "QPSQL"; }
+QString SqlDialect::driverName() const {
+    return isSqlite() ? "QSQLITE" : "QPSQL";
+}
 
-QString SqlDialect::beginTransaction() const { return isSqlite() ? "BEGIN IMMEDIATE" : "BEGIN"; }
+QString SqlDialect::beginTransaction() const {
+    return isSqlite() ? "BEGIN IMMEDIATE" : "BEGIN";
+}
 
 QStringList SqlDialect::connectionSetup() const {
     if (isSqlite())

@@ -14,7 +14,8 @@ QString BackendName(Backend backend);
 // class is SQL that both backends accept.
 class SqlDialect {
 public:
-    explicit SqlDialect(Backend backend) : backend_(backend) {}
+    explicit SqlDialect(Backend backend)
+        : backend_(backend) {}
 
     Backend backend() const { return backend_; }
     bool isSqlite() const { return backend_ == Backend::Sqlite; }
@@ -30,6 +31,8 @@ public:
     // Inside a transaction: waits for the lock of one numbering counter, bound to the counter's name,
     // until the transaction ends. Empty on SQLite, whose writing transactions already exclude each other.
     QString counterLock() const;
+    // The hidden column that tells apart rows of a table without a key.
+    QString rowId() const { return isSqlite() ? "rowid" : "ctid"; }
     // Whether a failed statement was a conflict with another writer (unique key, busy, deadlock).
     bool isConflict(const QSqlError& error) const;
 

@@ -4,7 +4,9 @@
 
 namespace medvale {
 
-Transaction::Transaction(Session& session) : session_(session), outermost_(session.transactionDepth_ == 0) {
+Transaction::Transaction(Session& session)
+    : session_(session)
+    , outermost_(session.transactionDepth_ == 0) {
     if (outermost_) {
         session_.Execute(session_.dialect().beginTransaction());
         session_.rollbackOnly_ = false;
@@ -44,6 +46,24 @@ void Transaction::commit() {
     session_.Execute("COMMIT");
     --session_.transactionDepth_;
     done_ = true;
+}
+
+} // namespace medvale
+
+namespace medvale {
+
+void RunSave(Session& session, const std::function<void()>& save, int attempts) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction transaction(session);
+            save();
+            transaction.commit();
+            return;
+        } catch (const DatabaseError& error) {
+            if (!error.conflict() || attempt >= attempts || session.inTransaction())
+                throw;
+        }
+    }
 }
 
 } // namespace medvale

@@ -23,3 +23,14 @@ private:
 };
 
 } // namespace medvale
+
+#include <functional>
+
+namespace medvale {
+
+// Runs one document save in its own transaction. When the database reports a conflict with another
+// workstation (a number taken meanwhile, a busy database), the whole save runs again, up to
+// `attempts` times; any other failure rolls back and reaches the caller.
+void RunSave(Session& session, const std::function<void()>& save, int attempts = 5);
+
+} // namespace medvale

@@ -4,7 +4,9 @@
 
 namespace medvale::shell {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), workArea_(new QMdiArea(this)) {
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent)
+    , workArea_(new QMdiArea(this)) {
     setObjectName("frmMD");
     setWindowTitle("Medvale");
     setCentralWidget(workArea_);

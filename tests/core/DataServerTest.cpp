@@ -1,4 +1,5 @@
 #include "core/DataServer.h"
+
 #include "core/DatabaseError.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +28,10 @@ TEST_P(DataServerRule, ChoosesTheBackendFromTheDataServerText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, DataServerRule,
-    ::testing::Values(DataServerCase{"", Backend::Sqlite, "", 0}, DataServerCase{"   ", Backend::Sqlite, "", 0},
-                      DataServerCase{"LOCAL", Backend::Sqlite, "", 0}, DataServerCase{"local", Backend::Sqlite, "", 0},
+    ::testing::Values(DataServerCase{"", Backend::Sqlite, "", 0},
+                      DataServerCase{"   ", Backend::Sqlite, "", 0},
+                      DataServerCase{"LOCAL", Backend::Sqlite, "", 0},
+                      DataServerCase{"local", Backend::Sqlite, "", 0},
                       DataServerCase{"Reception-PC", Backend::Sqlite, "", 0},
                       DataServerCase{"RECEPTION-PC", Backend::Sqlite, "", 0},
                       DataServerCase{" reception-pc ", Backend::Sqlite, "", 0},

@@ -11,9 +11,9 @@ class SessionTest : public DatabaseTest {};
 
 TEST_P(SessionTest, BoundTextRoundTripsVerbatim) {
     session().Execute("CREATE TABLE Notes (SNO INTEGER PRIMARY KEY, Txt VARCHAR(200))");
-    const QStringList texts = {"O'Brien",           "say \"hi\"",         "a; DROP TABLE Notes; --",
-                               "100% _done_",       "Ñoño Łódź ñandú",    "محمد علی",
-                               "患者の記録",        "' OR '1'='1",        "back\\slash",
+    const QStringList texts = {"O'Brien",     "say \"hi\"",      "a; DROP TABLE Notes; --",
+                               "100% _done_", "Ñoño Łódź ñandú", "محمد علی",
+                               "患者の記録",  "' OR '1'='1",     "back\\slash",
                                "  padded  "};
     for (int i = 0; i < texts.size(); ++i)
         session().Execute("INSERT INTO Notes (SNO, Txt) VALUES (?, ?)", {i + 1, texts[i]});
@@ -34,7 +34,8 @@ TEST_P(SessionTest, BoundTextRoundTripsVerbatim) {
 TEST_P(SessionTest, DatesAndNullsBindAsValues) {
     session().Execute("CREATE TABLE Visits (SNO INTEGER PRIMARY KEY, RgDate DATE, Rem VARCHAR(20))");
     session().Execute("INSERT INTO Visits VALUES (?, ?, ?)", {1, QDate(2026, 2, 28), QVariant()});
-    QSqlQuery query = session().Execute("SELECT RgDate, Rem FROM Visits WHERE RgDate = ?", {QDate(2026, 2, 28)});
+    QSqlQuery query =
+        session().Execute("SELECT RgDate, Rem FROM Visits WHERE RgDate = ?", {QDate(2026, 2, 28)});
     ASSERT_TRUE(query.next());
     EXPECT_EQ(query.value(0).toDate(), QDate(2026, 2, 28));
     EXPECT_TRUE(query.value(1).isNull());

@@ -11,7 +11,8 @@ void DatabaseTest::SetUp() {
         case PostgresAvailability::Skip:
             GTEST_SKIP() << "MEDVALE_TEST_PG names no PostgreSQL server";
         case PostgresAvailability::Fail:
-            FAIL() << "CI is set but MEDVALE_TEST_PG names no PostgreSQL server: the PostgreSQL cases must run";
+            FAIL()
+                << "CI is set but MEDVALE_TEST_PG names no PostgreSQL server: the PostgreSQL cases must run";
         }
     }
     database_ = std::make_unique<TestDatabase>(backend(), folder_.path());

@@ -4,10 +4,9 @@
 #include "support/FakeClock.h"
 #include "support/TestDatabase.h"
 
-#include <memory>
-
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace medvale::test {
 
@@ -22,6 +21,8 @@ protected:
     Session& session() { return *session_; }
     FakeClock& clock() { return *clock_; }
     const BaseFolder& baseFolder() const { return baseFolder_; }
+    // Where the test's database is, for processes that open it themselves.
+    const ConnectionSpec& databaseSpec() const { return database_->spec(); }
     // Another workstation on the same database, with its own name and the shared clock.
     std::unique_ptr<Session> openWorkstation(const QString& name);
 
@@ -38,7 +39,7 @@ std::string BackendTestName(const ::testing::TestParamInfo<Backend>& info);
 } // namespace medvale::test
 
 // Runs every test of a DatabaseTest suite on both backends.
-#define MEDVALE_ON_BOTH_BACKENDS(Suite)                                                                       \
-    INSTANTIATE_TEST_SUITE_P(Backends, Suite,                                                                  \
-                             ::testing::Values(::medvale::Backend::Sqlite, ::medvale::Backend::Postgres),      \
+#define MEDVALE_ON_BOTH_BACKENDS(Suite)                                                                      \
+    INSTANTIATE_TEST_SUITE_P(Backends, Suite,                                                                \
+                             ::testing::Values(::medvale::Backend::Sqlite, ::medvale::Backend::Postgres),    \
                              ::medvale::test::BackendTestName)

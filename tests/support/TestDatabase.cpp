@@ -1,12 +1,11 @@
 #include "support/TestDatabase.h"
 
-#include <atomic>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QUrl>
 #include <QUuid>
+#include <atomic>
 
 namespace medvale::test {
 
@@ -28,7 +27,8 @@ QString SafeKey() {
 ConnectionSpec MaintenanceServer() {
     const auto spec = ParseTestServer(qEnvironmentVariable("MEDVALE_TEST_PG"));
     if (!spec)
-        throw DatabaseError(DatabaseError::Kind::ConnectionLost, "MEDVALE_TEST_PG names no PostgreSQL server");
+        throw DatabaseError(DatabaseError::Kind::ConnectionLost,
+                            "MEDVALE_TEST_PG names no PostgreSQL server");
     return *spec;
 }
 
