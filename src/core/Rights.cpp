@@ -1,5 +1,7 @@
 #include "core/Rights.h"
 
+#include "core/Session.h"
+
 #include <QSqlRecord>
 
 namespace medvale {

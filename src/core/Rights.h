@@ -1,12 +1,14 @@
 #pragma once
 
-#include "core/Session.h"
+#include <QtGlobal>
 
 #include <array>
 
 #include <QString>
 
 namespace medvale {
+
+class Session;
 
 // The nineteen flags of a rights section, in the column order of UsrRight.
 enum class Flag { Rvw, RSav, REDT, Rdlt, RRPt, rA, RB, RC, RD, RE, RF, Rg, Rh, RI, RJ, RK, RL, RM, RN };

@@ -35,23 +35,28 @@ void Session::OpenConnection(QString& modeLabel, const QString& dataServer) {
         modeLabel = "Server";
     serverMode_ = modeLabel != "Client";
 
+    open(ConnectionFor(serverMode_, dataServer, baseFolder_));
+}
+
+ConnectionSpec Session::ConnectionFor(bool serverMode, const QString& dataServer,
+                                      const BaseFolder& baseFolder) {
     const DataServer server = ResolveDataServer(dataServer, LocalComputerName());
     ConnectionSpec spec;
     spec.backend = server.backend;
     if (server.backend == Backend::Sqlite) {
-        spec.sqlitePath = baseFolder_.embeddedDatabase();
-    } else if (serverMode_) {
+        spec.sqlitePath = baseFolder.embeddedDatabase();
+    } else if (serverMode) {
         // The operating-system user as the role, over the local socket on the server's own machine.
         spec.host = server.host.compare("localhost", Qt::CaseInsensitive) == 0 ? QString() : server.host;
         spec.port = server.port;
     } else {
-        const PostgresLogin login = PostgresLogin::load(baseFolder_);
+        const PostgresLogin login = PostgresLogin::load(baseFolder);
         spec.host = server.host;
         spec.port = server.port;
         spec.user = login.role;
         spec.password = login.password;
     }
-    open(spec);
+    return spec;
 }
 
 void Session::open(const ConnectionSpec& spec) {

@@ -3,6 +3,7 @@
 #include "core/BaseFolder.h"
 #include "core/Clock.h"
 #include "core/DatabaseError.h"
+#include "core/SessionValues.h"
 #include "core/SqlDialect.h"
 
 #include <QSqlDatabase>
@@ -38,6 +39,9 @@ public:
     // logs in with the workstation's PostgreSQL login file, "Server" as the operating-system user.
     // The "Data Server:" text chooses the backend (ResolveDataServer).
     void OpenConnection(QString& modeLabel, const QString& dataServer);
+    // The target a workstation's mode and "Data Server:" text name.
+    static ConnectionSpec ConnectionFor(bool serverMode, const QString& dataServer,
+                                        const BaseFolder& baseFolder);
     // Opens (or reopens) the session on an explicit target.
     void open(const ConnectionSpec& spec);
     void close();
@@ -59,6 +63,9 @@ public:
     bool serverMode() const { return serverMode_; }
     const ConnectionSpec& spec() const { return spec_; }
     QSqlDatabase& database() { return db_; }
+    // The logged-in user, the rights and the other values screens share.
+    SessionValues& values() { return values_; }
+    const SessionValues& values() const { return values_; }
 
 private:
     friend class Transaction;
@@ -76,6 +83,7 @@ private:
     bool serverMode_ = true;
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;
+    SessionValues values_;
 };
 
 } // namespace medvale

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/Rights.h"
+
+#include <QString>
+
+namespace medvale {
+
+// The values a login and the dashboard start-up set for the program's life, shared by all screens.
+// Passwords are never kept here.
+struct SessionValues {
+    qint64 currentUserId = -1;
+    QString currentUserName;
+    RightsMatrix currentRights;
+    QString serverVersionTag;
+    QString clinicName;
+    QString clinicAddress;
+    QString clinicPhone;
+    bool printPrescriptionHeading = false;
+    bool printReportHeading = false;
+    QString defaultPrinterName;
+    int printerSlot = 0;
+    qint64 activeSessionId = 0;
+    int expiryAlertDays = 0;
+    int expiringCount = 0;
+
+    bool loggedIn() const { return currentUserId >= 0; }
+};
+
+} // namespace medvale
