@@ -36,6 +36,47 @@ public:
     // Whether a failed statement was a conflict with another writer (unique key, busy, deadlock).
     bool isConflict(const QSqlError& error) const;
 
+    // Column types of the schema. Text compares without regard to case on both backends.
+    QString integerType() const { return "INTEGER"; }
+    QString moneyType() const { return "NUMERIC(18,2)"; }
+    QString caseInsensitiveTextType() const;
+    // SQLite keeps a date as ISO text "YYYY-MM-DD" under the declared type DATE.
+    QString dateType() const { return "DATE"; }
+    QString blobType() const;
+    // A whole-number key that the database assigns on insert and never hands out twice.
+    QString identityColumnType() const;
+    // Statements a new database runs before its first table.
+    QStringList schemaSetup() const;
+    // Drops a view if it exists; on PostgreSQL also the views built on it.
+    QString dropView(const QString& name) const;
+
+    // Expressions for views and repairs.
+    // The month of a date as "Mmm-yyyy" with English month abbreviations ("Dec-2026").
+    QString monthLabel(const QString& date) const;
+    // A date and a time-of-day text "HH:mm:ss" joined into one point in time; the date alone when
+    // the text is not a time.
+    QString dateTime(const QString& date, const QString& timeText) const;
+    // Whether a text consists of digits only.
+    QString isDigits(const QString& text) const;
+
+    // Catalogue queries, each bound to the name of a table or view (in any case).
+    // One row when the table exists.
+    QString tableExistsQuery() const;
+    // One row when the view exists.
+    QString viewExistsQuery() const;
+    // The columns of a table or view in order: name, not null (0/1), type as "integer",
+    // "numeric(18,2)", "text", "date" or "blob".
+    QString columnsQuery() const;
+    // The primary key's columns in order.
+    QString primaryKeyQuery() const;
+    // The indexes other than the primary key: index name, unique (0/1), column; in column order.
+    QString indexesQuery() const;
+    // The foreign keys: key name, referenced table, column, referenced column, on update, on delete.
+    QString foreignKeysQuery() const;
+    // Unbound: the names of all tables, and of all views.
+    QString tablesQuery() const;
+    QString viewsQuery() const;
+
 private:
     Backend backend_;
 };

@@ -1,0 +1,87 @@
+#include "database/Migrations.h"
+
+#include "core/Transaction.h"
+#include "database/SchemaCatalog.h"
+#include "database/SchemaChanges.h"
+
+#include <set>
+
+namespace medvale::schema {
+
+namespace {
+
+constexpr int CreatedByProgramVersion = 0;
+
+// The visit serial within its month is the last five digits of its MR number. Saves keep it so;
+// this aligns the visits of an older database once, instead of checking every visit at each login.
+void AlignVisitSerials(Session& session) {
+    const SqlDialect& dialect = session.dialect();
+    const QString serial = "substr(PRNo, length(PRNo) - 4)";
+    session.Execute(QString("UPDATE PHistory SET MSNO = CAST(%1 AS INTEGER)"
+                            " WHERE CASE WHEN length(PRNo) >= 5 AND %2"
+                            " THEN MSNO IS DISTINCT FROM CAST(%1 AS INTEGER) ELSE 0 = 1 END")
+                        .arg(serial, dialect.isDigits(serial)));
+}
+
+std::vector<Migration> AllMigrations() {
+    return {
+        {1, "Visit serials follow their MR numbers", AlignVisitSerials},
+    };
+}
+
+std::set<int> RecordedVersions(Session& session) {
+    std::set<int> versions;
+    QSqlQuery query = session.Execute("SELECT Version FROM " + SchemaVersionTable);
+    while (query.next())
+        versions.insert(query.value(0).toInt());
+    return versions;
+}
+
+bool IsRecorded(Session& session, int version) {
+    return session.Execute("SELECT 1 FROM " + SchemaVersionTable + " WHERE Version = ?", {version}).next();
+}
+
+void Record(Session& session, int version, const QString& description) {
+    session.Execute("INSERT INTO " + SchemaVersionTable +
+                        " (Version, Description, AppliedOn) VALUES (?, ?, ?)",
+                    {version, description, session.clock().today()});
+}
+
+} // namespace
+
+const std::vector<Migration>& SchemaMigrations() {
+    static const std::vector<Migration> migrations = AllMigrations();
+    return migrations;
+}
+
+void ApplyMigrations(Session& session, const std::vector<Migration>& migrations) {
+    if (!TableExists(session, SchemaVersionTable)) {
+        Transaction create(session);
+        LockSchemaChanges(session);
+        EnsureTable(session, SchemaTable(SchemaVersionTable));
+        create.commit();
+    }
+    const std::set<int> recorded = RecordedVersions(session);
+    for (const Migration& migration : migrations) {
+        if (recorded.contains(migration.version))
+            continue;
+        Transaction apply(session);
+        LockSchemaChanges(session);
+        // Another workstation may have applied it while this one waited for the lock.
+        if (IsRecorded(session, migration.version))
+            continue;
+        migration.apply(session);
+        Record(session, migration.version, migration.description);
+        apply.commit();
+    }
+}
+
+bool IsCreatedByProgram(Session& session) {
+    return TableExists(session, SchemaVersionTable) && IsRecorded(session, CreatedByProgramVersion);
+}
+
+void MarkCreatedByProgram(Session& session) {
+    Record(session, CreatedByProgramVersion, "New database created by the program");
+}
+
+} // namespace medvale::schema

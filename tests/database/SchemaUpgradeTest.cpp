@@ -1,0 +1,185 @@
+#include "database/SchemaUpgrade.h"
+#include "OlderDatabase.h"
+#include "SampleRecords.h"
+#include "database/Migrations.h"
+#include "database/SchemaCatalog.h"
+#include "support/DatabaseTest.h"
+
+#include <QTemporaryDir>
+
+namespace medvale::test {
+namespace {
+
+using namespace medvale::schema;
+
+class SchemaUpgradeTest : public DatabaseTest {};
+
+std::vector<std::string> WithoutColumnOrder(std::vector<std::string> lines) {
+    std::erase_if(lines, [](const std::string& line) { return line.starts_with("order "); });
+    return lines;
+}
+
+// The version mark as stored, "Null" when the cell is Null.
+QString MarkOf(Session& session) {
+    const QVariant mark = ValueOf(session, "SELECT Valu2 FROM Info WHERE SNO = 26");
+    return mark.isNull() ? "Null" : mark.toString();
+}
+
+void ExpectObjects(Session& session, const QStringList& objects, bool present) {
+    for (const QString& object : objects)
+        EXPECT_EQ(ObjectExists(session, object), present) << object.toStdString();
+}
+
+TEST_P(SchemaUpgradeTest, OlderDatabasesEndAsTheirVersionMarkSaysAndASecondRunChangesNothing) {
+    struct Case {
+        const char* name;
+        QVariant mark;
+        bool stepsAB, stepC;
+        QString finalMark;
+    };
+    const Case cases[] = {
+        {"mark 1", 1, true, true, "3"},
+        {"mark 2", 2, false, true, "3"},
+        {"mark 3", 3, false, false, "3"},
+        {"mark 25", 25, false, true, "3"},
+        {"no mark", QVariant(), false, false, "Null"},
+        {"unreadable mark", "x", false, false, "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        TestDatabase database(backend(), folder.path());
+        Session db("WS-1", BaseFolder(folder.path()));
+        db.open(database.spec());
+        const std::vector<std::string> fresh = ReadCatalog(db);
+        InsertSampleDay(db);
+        db.Execute("UPDATE PHistory SET MSNO = 9");
+        MakeOlderDatabase(db, c.mark);
+
+        const UpgradeOutcome outcome = UpgradeSchema(db, true);
+        ExpectObjects(db, StepAObjects, c.stepsAB);
+        ExpectObjects(db, StepBObjects, c.stepsAB);
+        ExpectObjects(db, StepCObjects, c.stepC);
+        EXPECT_EQ(MarkOf(db), c.finalMark);
+        EXPECT_EQ(ValueOf(db, "SELECT MSNO FROM PHistory").toInt(), 1) << "visit serial aligned once";
+        EXPECT_FALSE(IsCreatedByProgram(db));
+        if (c.stepsAB) {
+            EXPECT_TRUE(outcome.complete()) << outcome.failures.join("\n").toStdString();
+            EXPECT_EQ(WithoutColumnOrder(ReadCatalog(db)), WithoutColumnOrder(fresh));
+            EXPECT_EQ(ValueOf(db, "SELECT Specimen FROM TestSpecimen WHERE InvNo = 100 AND Code = 'CBC'")
+                          .toString(),
+                      "Blood");
+            EXPECT_EQ(ValueOf(db, "SELECT count(*) FROM PAccount WHERE Qty = 1").toInt(), 2);
+            EXPECT_EQ(ValueOf(db, "SELECT STime FROM Lab WHERE InvNo = 100").toString(), "00:00:00");
+        }
+
+        const std::vector<std::string> afterFirst = ReadCatalog(db);
+        const UpgradeOutcome again = UpgradeSchema(db, true);
+        EXPECT_EQ(ReadCatalog(db), afterFirst);
+        EXPECT_EQ(MarkOf(db), c.finalMark);
+        EXPECT_EQ(again.complete(), outcome.complete());
+    }
+}
+
+TEST_P(SchemaUpgradeTest, AFailedStepIsRolledBackAndTheMarkNeverPassesIt) {
+    InsertSampleDay(session());
+    MakeOlderDatabase(session(), 1);
+    session().Execute("CREATE VIEW TestRepMn AS SELECT 1 AS TSNO");
+
+    const UpgradeOutcome outcome = UpgradeSchema(session(), true);
+    ASSERT_FALSE(outcome.complete());
+    EXPECT_TRUE(outcome.failures.first().startsWith("Step B")) << outcome.failures.join("\n").toStdString();
+    EXPECT_TRUE(ObjectExists(session(), "TestSpecimen"));
+    EXPECT_FALSE(ObjectExists(session(), "TestRepDet"));
+    EXPECT_FALSE(ObjectExists(session(), "PHistory.History"));
+    EXPECT_EQ(MarkOf(session()), "1");
+
+    session().Execute(session().dialect().dropView("TestRepMn"));
+    EXPECT_TRUE(UpgradeSchema(session(), true).complete());
+    EXPECT_EQ(MarkOf(session()), "3");
+}
+
+TEST_P(SchemaUpgradeTest, RepairsKeepEveryTestThatWasBookedOrHasLines) {
+    InsertSampleDay(session());
+    struct Case {
+        const char* code;
+        const char* kind;
+        const char* bookedIn;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"ALONE", "A", "", false},         {"BLOWER", "b", "", false},
+        {"HEADONLY", "A", "", false},      {"CKIND", "C", "", true},
+        {"INLAB", "A", "LabTest", true},   {"INSPEC", "B", "TestSpecimen", true},
+        {"INACCT", "B", "PAccount", true}, {"CBC", "A", "", true},
+    };
+    for (const Case& c : cases) {
+        if (QString(c.code) != "CBC")
+            Insert(session(), "TMain", {{"Code", c.code}, {"Name", c.code}, {"POP", c.kind}});
+        const QString booked = c.bookedIn;
+        if (booked == "LabTest")
+            Insert(session(), "LabTest", {{"RnSNO", 2}, {"InvNo", 100}, {"Code", c.code}});
+        else if (booked == "TestSpecimen")
+            Insert(session(), "TestSpecimen", {{"InvNo", 100}, {"Code", c.code}});
+        else if (booked == "PAccount")
+            Insert(session(), "PAccount", {{"PRNo", SampleVisit}, {"ActNo", 120}, {"Code", c.code}});
+    }
+    Insert(session(), "THeading", {{"Code", "HEADONLY"}, {"HSNO", 1}, {"Heading", "Serum"}});
+
+    EXPECT_TRUE(UpgradeSchema(session(), true).complete());
+    for (const Case& c : cases)
+        EXPECT_EQ(ValueOf(session(), "SELECT count(*) FROM TMain WHERE Code = ?", {c.code}).toInt(),
+                  c.kept ? 1 : 0)
+            << c.code;
+    EXPECT_EQ(ValueOf(session(), "SELECT count(*) FROM THeading WHERE Code = 'HEADONLY'").toInt(), 0);
+    EXPECT_EQ(ValueOf(session(), "SELECT count(*) FROM LabTest").toInt(), 2);
+    EXPECT_EQ(ValueOf(session(), "SELECT count(*) FROM TestSpecimen").toInt(), 2);
+}
+
+TEST_P(SchemaUpgradeTest, OnlyAServerModeWorkstationCreatesMissingViews) {
+    session().Execute(session().dialect().dropView("QLabMain"));
+    UpgradeSchema(session(), false);
+    EXPECT_FALSE(ViewExists(session(), "QLabMain"));
+    UpgradeSchema(session(), true);
+    EXPECT_TRUE(ViewExists(session(), "QLabMain"));
+}
+
+TEST_P(SchemaUpgradeTest, SaleViewReplacesTheObsoleteOne) {
+    InsertSampleDay(session());
+    session().Execute(session().dialect().dropView("StockSale2"));
+    session().Execute("CREATE VIEW StockSale AS SELECT InvNo FROM InvM");
+    RebuildSaleView(session());
+    EXPECT_FALSE(ViewExists(session(), "StockSale"));
+    EXPECT_EQ(ValueOf(session(), "SELECT count(*) FROM StockSale2").toInt(), 2);
+    RebuildSaleView(session());
+    EXPECT_EQ(ValueOf(session(), "SELECT count(*) FROM StockSale2").toInt(), 2);
+}
+
+TEST_P(SchemaUpgradeTest, MigrationsApplyOnceInOrderAndAFailedOneLeavesNoTrace) {
+    auto option = [](int sno) {
+        return [sno](Session& s) {
+            Insert(s, "DefOptions", {{"SNO", sno}});
+        };
+    };
+    const auto failing = [](Session& s) {
+        Insert(s, "DefOptions", {{"SNO", 91}});
+        s.Execute("SELECT * FROM NoSuchTable");
+    };
+    const std::vector<Migration> broken{
+        {101, "first", option(90)}, {102, "second", failing}, {103, "third", option(92)}};
+    EXPECT_THROW(ApplyMigrations(session(), broken), DatabaseError);
+    EXPECT_EQ(ValueOf(session(), "SELECT count(*) FROM DefOptions WHERE SNO >= 90").toInt(), 1);
+    EXPECT_EQ(ValueOf(session(), "SELECT max(Version) FROM SchemaVersion").toInt(), 101);
+
+    const std::vector<Migration> mended{
+        {101, "first", option(90)}, {102, "second", option(91)}, {103, "third", option(92)}};
+    ApplyMigrations(session(), mended);
+    ApplyMigrations(session(), mended);
+    EXPECT_EQ(ValueOf(session(), "SELECT count(*) FROM DefOptions WHERE SNO >= 90").toInt(), 3);
+    EXPECT_EQ(ValueOf(session(), "SELECT count(*) FROM SchemaVersion WHERE Version > 100").toInt(), 3);
+}
+
+MEDVALE_ON_BOTH_BACKENDS(SchemaUpgradeTest);
+
+} // namespace
+} // namespace medvale::test
