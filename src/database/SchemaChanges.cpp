@@ -46,9 +46,4 @@ void EnsureView(Session& session, const View& view) {
     session.Execute("SELECT * FROM " + view.name + " WHERE 1 = 0");
 }
 
-void EnsureViews(Session& session) {
-    for (const View& view : SchemaViews())
-        EnsureView(session, view);
-}
-
 } // namespace medvale::schema

@@ -23,7 +23,5 @@ void FillNullsWithDefault(Session& session, const QString& table, const QString&
 // Creates a view with its current definition when it is missing; fails when a table or column it
 // reads is missing.
 void EnsureView(Session& session, const View& view);
-// Creates every view of the definition that is missing, in order.
-void EnsureViews(Session& session);
 
 } // namespace medvale::schema
