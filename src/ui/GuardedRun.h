@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+
+namespace medvale {
+class Session;
+}
+
+namespace medvale::ui {
+
+// What database work does after its lost connection has been recovered.
+enum class AfterReconnect {
+    End,      // the work ends and the user repeats the action
+    RunAgain, // the work runs once more from its beginning (opening a screen, loading a document)
+};
+
+// Runs database work with the standard handling of a failed database call:
+// - a lost connection is recovered (RecoverConnection), then the work ends or runs once more;
+// - any other failure shows its description under the title "Error" with the stop icon, and the work
+//   ends.
+// A failure of the recovery itself, or of the repeated run, is shown the same way, so the work never
+// loops on a server that stays away. True when the work ran to its end.
+bool RunGuarded(Session& session, const std::function<void()>& work,
+                AfterReconnect afterReconnect = AfterReconnect::End);
+
+} // namespace medvale::ui
