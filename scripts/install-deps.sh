@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config git clang-format
   qt6-base-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev
-  libsodium-dev libzint-dev libxlsxwriter-dev
+  libsodium-dev libsqlite3-dev libzint-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql-15 postgresql-contrib sqlite3
   fonts-dejavu-core poppler-utils zbar-tools xvfb xauth

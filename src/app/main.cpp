@@ -1,12 +1,26 @@
+#include "core/DataServer.h"
+#include "core/LocalFiles.h"
 #include "shell/MainWindow.h"
 
 #include <QApplication>
+#include <QFile>
+
+using namespace medvale;
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Medvale");
     QApplication::setApplicationVersion(MEDVALE_VERSION);
-    medvale::shell::MainWindow window;
+
+    const BaseFolder baseFolder = BaseFolder::locate();
+    baseFolder.ensureFolder(".");
+    const LocalFiles files(baseFolder, LocalComputerName());
+    // A workstation that has never named its data server is starting for the first time.
+    const bool freshWorkstation = !QFile::exists(baseFolder.file(LocalFiles::DataServerFile));
+    Session session(files.workstationName(), baseFolder);
+
+    shell::MainWindow window(session, files, freshWorkstation);
     window.showMaximized();
+    window.screens().open("frmLogin2");
     return QApplication::exec();
 }

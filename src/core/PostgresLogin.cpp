@@ -8,7 +8,7 @@ namespace medvale {
 PostgresLogin PostgresLogin::load(const BaseFolder& folder) {
     QFile file(folder.file(FileName));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        PostgresLogin defaults{DefaultRole, DefaultPassword};
+        PostgresLogin defaults{DefaultRole, DefaultPassword, DefaultDatabase};
         defaults.save(folder);
         return defaults;
     }
@@ -16,8 +16,11 @@ PostgresLogin PostgresLogin::load(const BaseFolder& folder) {
     PostgresLogin login;
     login.role = in.readLine().trimmed();
     login.password = in.readLine();
+    login.database = in.readLine().trimmed();
     if (login.role.isEmpty())
         login.role = DefaultRole;
+    if (login.database.isEmpty())
+        login.database = DefaultDatabase;
     return login;
 }
 
@@ -32,7 +35,7 @@ bool PostgresLogin::save(const BaseFolder& folder) const {
     if (!file.setPermissions(ownerOnly))
         return false;
     QTextStream out(&file);
-    out << role << '\n' << password << '\n';
+    out << role << '\n' << password << '\n' << database << '\n';
     out.flush();
     return file.error() == QFileDevice::NoError;
 }

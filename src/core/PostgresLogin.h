@@ -6,15 +6,18 @@
 
 namespace medvale {
 
-// The database role and password a workstation in client mode uses on the shared server. They live in
-// the workstation's own file "MDV/PgLogin.sys" (role on line 1, password on line 2), readable by its
-// owner only; a missing file is written with the defaults.
+// How a workstation reaches its database on the shared server: the role and password of client mode
+// and the database's name. They live in the workstation's own file "MDV/PgLogin.sys" (role, password
+// and database on lines 1 to 3), readable by its owner only; a missing file is written with the
+// defaults, a missing line takes its default.
 struct PostgresLogin {
     QString role;
     QString password;
+    QString database = DefaultDatabase;
 
     static constexpr const char* DefaultRole = "sa";
     static constexpr const char* DefaultPassword = "plank";
+    static constexpr const char* DefaultDatabase = "medvaledata";
     static constexpr const char* FileName = "MDV/PgLogin.sys";
 
     static PostgresLogin load(const BaseFolder& folder);

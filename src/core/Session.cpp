@@ -45,14 +45,16 @@ ConnectionSpec Session::ConnectionFor(bool serverMode, const QString& dataServer
     spec.backend = server.backend;
     if (server.backend == Backend::Sqlite) {
         spec.sqlitePath = baseFolder.embeddedDatabase();
-    } else if (serverMode) {
+        return spec;
+    }
+    const PostgresLogin login = PostgresLogin::load(baseFolder);
+    spec.database = login.database;
+    spec.port = server.port;
+    if (serverMode) {
         // The operating-system user as the role, over the local socket on the server's own machine.
         spec.host = server.host.compare("localhost", Qt::CaseInsensitive) == 0 ? QString() : server.host;
-        spec.port = server.port;
     } else {
-        const PostgresLogin login = PostgresLogin::load(baseFolder);
         spec.host = server.host;
-        spec.port = server.port;
         spec.user = login.role;
         spec.password = login.password;
     }

@@ -176,11 +176,14 @@ TEST(PostgresLoginFile, MissingFileGetsTheDefaultsReadableByItsOwnerOnly) {
     EXPECT_FALSE(permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
                                 QFileDevice::WriteOther));
 
-    const PostgresLogin changed{"clinic_desk", "pa ss'word"};
+    EXPECT_EQ(defaults.database, "medvaledata");
+
+    const PostgresLogin changed{"clinic_desk", "pa ss'word", "clinic_two"};
     ASSERT_TRUE(changed.save(base));
     const PostgresLogin loaded = PostgresLogin::load(base);
     EXPECT_EQ(loaded.role, "clinic_desk");
     EXPECT_EQ(loaded.password, "pa ss'word");
+    EXPECT_EQ(loaded.database, "clinic_two");
 }
 
 } // namespace
