@@ -155,6 +155,7 @@ void DatabaseBackup::restore(const QString& file, const ConnectionSpec& target) 
             throw BackupError(
                 QString("The database %1 exists already; it is not overwritten.").arg(target.sqlitePath));
         VerifySqliteFile(file);
+        QDir().mkpath(QFileInfo(target.sqlitePath).absolutePath());
         if (!QFile::copy(file, target.sqlitePath))
             throw BackupError(QString("The database %1 cannot be written.").arg(target.sqlitePath));
         return;

@@ -118,7 +118,10 @@ QSqlQuery Session::Execute(const QString& sql, const QVariantList& values) {
     if (!isOpen())
         throw DatabaseError(DatabaseError::Kind::ConnectionLost, "The database connection is closed.");
     QSqlQuery query(db_);
-    query.setForwardOnly(true);
+    // Forward-only streams the rows. The PostgreSQL driver streams them one at a time over the
+    // connection, which then cannot run another statement until the rows are read; there the whole
+    // result is fetched at once so a caller may run statements while it reads.
+    query.setForwardOnly(dialect_.isSqlite());
     bool ok = false;
     if (values.isEmpty()) {
         ok = query.exec(sql);

@@ -50,7 +50,7 @@ public:
     void RecoverConnection();
 
     // Runs one statement with `?` placeholders bound to `values`, in order. A SELECT returns its rows
-    // in a forward-only query.
+    // as a query read from the first row on.
     QSqlQuery Execute(const QString& sql, const QVariantList& values = {});
 
     bool inTransaction() const { return transactionDepth_ > 0; }

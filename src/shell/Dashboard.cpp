@@ -60,7 +60,7 @@ void Dashboard::refresh() {
 
 void Dashboard::load() {
     title_->setText(RunDashboardStartup(session(), files_));
-    mainWindow_.setWindowTitle(MainWindowTitle(session().values().defaultPrinterName));
+    mainWindow_.setMainTitle(MainWindowTitle(session().values().defaultPrinterName));
     const RightsMatrix& rights = session().values().currentRights;
     for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it) {
         const Command* command = FindCommand(CommandPlace::Dashboard, it.key());

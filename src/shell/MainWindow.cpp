@@ -49,7 +49,7 @@ MainWindow::MainWindow(Session& session, const LocalFiles& files, bool freshWork
     , screens_(std::make_unique<ui::ScreenRegistry>(*workArea_, session))
     , expiryBlink_(new QTimer(this)) {
     setObjectName("frmMD");
-    setWindowTitle("Medvale");
+    setMainTitle("Medvale");
     setCentralWidget(workArea_);
     expiryBlink_->setInterval(2000);
     connect(expiryBlink_, &QTimer::timeout, this, &MainWindow::blinkExpiry);
@@ -270,7 +270,7 @@ void MainWindow::applyToolbarRights() {
 }
 
 void MainWindow::CycleDefaultPrinter() {
-    ui::RunGuarded(session_, [this] { setWindowTitle(MainWindowTitle(PrinterChoice(session_).cycle())); });
+    ui::RunGuarded(session_, [this] { setMainTitle(MainWindowTitle(PrinterChoice(session_).cycle())); });
 }
 
 void MainWindow::LogOff() {
@@ -289,6 +289,17 @@ void MainWindow::showDashboard() {
     if (auto* dashboard = qobject_cast<Dashboard*>(screens_->find("frmMain")))
         dashboard->refresh();
     screens_->open("frmMain");
+}
+
+void MainWindow::setMainTitle(const QString& title) {
+    mainTitle_ = title;
+    setWindowTitle(title);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange && windowTitle() != mainTitle_)
+        setWindowTitle(mainTitle_);
 }
 
 void MainWindow::startExpiryAlert() {

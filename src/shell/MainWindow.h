@@ -53,10 +53,16 @@ public:
     void applyToolbarRights();
     void startExpiryAlert();
 
+    // The frame's own title ("Medvale    (Printer : ... )"); a maximised screen does not replace it.
+    void setMainTitle(const QString& title);
+
     QMenu* menu(const QString& caption) const { return menus_.value(caption); }
     QAction* entry(CommandPlace place, const QString& caption) const;
     QAction* toolbarPosition(int position) const;
     QTimer* expiryBlink() const { return expiryBlink_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildMenus();
@@ -77,6 +83,7 @@ private:
     QToolBar* toolbar_ = nullptr;
     QTimer* expiryBlink_;
     std::function<void(const QString&)> reportHandler_;
+    QString mainTitle_ = "Medvale";
 };
 
 } // namespace medvale::shell

@@ -1,30 +1,21 @@
+#include "AdminCommands.h"
+
 #include <QCoreApplication>
-#include <QTextStream>
-
-namespace {
-
-const char* const Usage = R"(Usage: medvale-admin COMMAND [OPTIONS]
-
-Administration of a Medvale database without the program's screens.
-
-Commands:
-  help        show this text
-
-Options:
-  -h, --help  show this text
-)";
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments().mid(1);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    if (args.isEmpty() || args.first() == "help" || args.first() == "-h" || args.first() == "--help") {
-        out << Usage;
-        return args.isEmpty() ? 2 : 0;
+    QTextStream in(stdin);
+    QString error;
+    const auto options = medvale::admin::ParseAdminOptions(QCoreApplication::arguments().mid(1), error);
+    if (!options) {
+        err << "medvale-admin: " << error << "\nTry medvale-admin --help.\n";
+        return 2;
     }
-    err << "medvale-admin: unknown command \"" << args.first() << "\". Try medvale-admin --help.\n";
-    return 2;
+    if (options->help) {
+        out << medvale::admin::AdminUsage;
+        return 0;
+    }
+    return medvale::admin::RunAdminCommand(*options, out, err, in);
 }
