@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QStringList>
+
+namespace medvale::ui::report {
+
+class PrintDocument;
+
+// The printers of this machine and the way a job reaches one. The program uses CurrentPrinters(),
+// the system's printers unless tests put a recording double in place (these machines have none).
+class Printers {
+public:
+    virtual ~Printers() = default;
+
+    // The names of the printers this machine offers.
+    virtual QStringList names() const = 0;
+    // The operating system's default printer; empty when there is none.
+    virtual QString systemDefault() const = 0;
+    // Sends one print job: the whole document to the named printer. Throws ReportError when the
+    // printer refuses it.
+    virtual void send(const QString& printer, const PrintDocument& document) = 0;
+};
+
+Printers& CurrentPrinters();
+// Puts `printers` in place (nullptr: the system's printers again) and returns what was in place.
+Printers* SetCurrentPrinters(Printers* printers);
+
+} // namespace medvale::ui::report
