@@ -6,6 +6,7 @@
 #include "shell/LoginScreen.h"
 #include "shell/MenuRights.h"
 #include "shell/PrinterChoice.h"
+#include "shell/ShellReports.h"
 #include "ui/GuardedRun.h"
 #include "ui/Messages.h"
 
@@ -59,6 +60,7 @@ MainWindow::MainWindow(Session& session, const LocalFiles& files, bool freshWork
     });
     screens_->add("frmMain",
                   [this](const ui::ScreenContext& context) { return new Dashboard(context, *this, files_); });
+    setReportHandler([this](const QString& report) { ShowMainWindowReport(session_, *workArea_, report); });
 
     buildMenus();
     buildToolbar();
