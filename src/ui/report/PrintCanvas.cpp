@@ -1,6 +1,5 @@
 #include "ui/report/PrintCanvas.h"
 
-#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -52,10 +51,6 @@ void PrintCanvas::drawText(const QRectF& box, const QString& text, Qt::Alignment
 void PrintCanvas::drawText(const QPointF& baseline, const QString& text) {
     painter_.setPen(Qt::black);
     painter_.drawText(toDevice(baseline), text);
-}
-
-double PrintCanvas::textWidth(const QString& text) const {
-    return QFontMetricsF(painter_.font(), painter_.device()).horizontalAdvance(text) / xScale_;
 }
 
 void PrintCanvas::drawLine(const QLineF& line, double widthMm) {

@@ -19,8 +19,6 @@ public:
     // The painter must be active on its device.
     explicit PrintCanvas(QPainter& painter);
 
-    QPainter& painter() const { return painter_; }
-
     void setFont(const QFont& font);
     // Text inside a box, aligned within it; with `wordWrap` it breaks into lines, otherwise it is cut
     // at the box's edge.
@@ -28,8 +26,6 @@ public:
                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, bool wordWrap = false);
     // Text whose baseline starts at a point.
     void drawText(const QPointF& baseline, const QString& text);
-    // The width of a text in the current font, in millimetres.
-    double textWidth(const QString& text) const;
     void drawLine(const QLineF& line, double widthMm = 0.2);
     void drawRect(const QRectF& box, double widthMm = 0.2);
     void drawRoundedRect(const QRectF& box, double radiusMm, double widthMm = 0.2);

@@ -33,6 +33,9 @@ public:
     // Throws ReportError when a band has more text boxes than its query has columns, or when the
     // layout's group levels do not match the data's levels.
     ReportDocument(ReportLayout layout, ReportData data);
+    // The placed bands point into the document's own layout.
+    ReportDocument(const ReportDocument&) = delete;
+    ReportDocument& operator=(const ReportDocument&) = delete;
 
     QString title() const override { return layout_.name(); }
     QPageLayout pageLayout() const override;
@@ -40,7 +43,6 @@ public:
     void paintPage(PrintCanvas& canvas, int page) const override;
 
     const ReportLayout& layout() const { return layout_; }
-    const ReportData& data() const { return data_; }
     const std::vector<PlacedBand>& bands() const { return bands_; }
     // What a control of a placed band shows: a label's caption, a text box's formatted value, a
     // page number's text; empty for the others.

@@ -31,7 +31,6 @@ public:
     ~ReportPreview() override;
 
     const PrintDocument& document() const { return *document_; }
-    std::shared_ptr<const PrintDocument> sharedDocument() const { return document_; }
 
     // The page on screen, from 0.
     int currentPage() const { return currentPage_; }
