@@ -19,6 +19,7 @@ Dashboard::Dashboard(const ui::ScreenContext& context, MainWindow& mainWindow, c
     , files_(files)
     , title_(new QLabel(this)) {
     setWindowTitle("Main Screen");
+    setFocusPolicy(Qt::StrongFocus);
     auto* frame = new QWidget(this);
     auto* layout = new QVBoxLayout(frame);
     title_->setObjectName("lblTitle");

@@ -290,7 +290,9 @@ void MainWindow::LogOff() {
 void MainWindow::showDashboard() {
     if (auto* dashboard = qobject_cast<Dashboard*>(screens_->find("frmMain")))
         dashboard->refresh();
-    screens_->open("frmMain");
+    // The focus moves with it, so a login field that gets the focus back (after the first-start
+    // password dialog, say) cannot bring the login screen in front again.
+    screens_->open("frmMain")->setFocus();
 }
 
 void MainWindow::setMainTitle(const QString& title) {

@@ -113,7 +113,8 @@ TEST_P(FirstStartTest, ANewDatabaseAsksOnceForTheAdministratorPassword) {
     login("0", "admin", "");
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(session().values().currentUserId, 0);
-    EXPECT_TRUE(opened("frmMain"));
+    ASSERT_TRUE(opened("frmMain"));
+    EXPECT_EQ(window->workArea()->activeSubWindow()->widget()->objectName(), "frmMain");
     for (const char* sql : {"SELECT PW FROM Users WHERE UID = 0", "SELECT Valu1 FROM Info WHERE SNO = 1"}) {
         QSqlQuery stored = session().Execute(sql);
         ASSERT_TRUE(stored.next());

@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace medvale::test {
 
