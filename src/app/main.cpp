@@ -1,5 +1,6 @@
 #include "core/DataServer.h"
 #include "core/LocalFiles.h"
+#include "reception/ReceptionScreens.h"
 #include "shell/MainWindow.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char* argv[]) {
     Session session(files.workstationName(), baseFolder);
 
     shell::MainWindow window(session, files, freshWorkstation);
+    reception::RegisterReceptionScreens(window.screens());
     window.showMaximized();
     window.screens().open("frmLogin2");
     return QApplication::exec();

@@ -20,6 +20,13 @@ Table Consultants() {
             .indexes = {{{"DepID", "Act"}}, {{"DName"}}}};
 }
 
+// The ids of deleted consultants: a doctor-user's "see patients of" text may still name one, so
+// such an id is never proposed for a new consultant.
+Table RetiredConsultants() {
+    return {
+        .name = "RetiredConsultants", .columns = {IntegerColumn("DID").required()}, .primaryKey = {"DID"}};
+}
+
 Table Patients() {
     return {.name = "Patients",
             .columns = {IdentityColumn("PID"), TextColumn("PName"), TextColumn("Gender"),
@@ -130,6 +137,7 @@ Table UserReference(const QString& name) {
 std::vector<Table> CoreTables() {
     return {Departments(),
             Consultants(),
+            RetiredConsultants(),
             Patients(),
             PHistory(),
             Users(),

@@ -3,6 +3,9 @@
 #include "core/Transaction.h"
 #include "database/SchemaCatalog.h"
 #include "database/SchemaChanges.h"
+#include "database/Tables.h"
+
+#include <QRegularExpression>
 
 #include <set>
 
@@ -23,9 +26,27 @@ void AlignVisitSerials(Session& session) {
                         .arg(serial, dialect.isDigits(serial)));
 }
 
+// A doctor-user's "see patients of" text starts with a consultant's id. The ids such texts name
+// whose consultant was deleted before this table existed are retired as well.
+void RetireDeletedConsultantIds(Session& session) {
+    EnsureTable(session, SchemaTable("RetiredConsultants"));
+    static const QRegularExpression leadingId("^\\s*(\\d+)");
+    QSqlQuery users = session.Execute("SELECT SeePat FROM Users WHERE SeePat IS NOT NULL");
+    while (users.next()) {
+        const QRegularExpressionMatch match = leadingId.match(users.value(0).toString());
+        const qint64 id = match.hasMatch() ? match.captured(1).toLongLong() : 0;
+        const auto known = [&](const QString& table) {
+            return session.Execute("SELECT 1 FROM " + table + " WHERE DID = ?", {id}).next();
+        };
+        if (id > 0 && !known("Consultants") && !known("RetiredConsultants"))
+            session.Execute("INSERT INTO RetiredConsultants (DID) VALUES (?)", {id});
+    }
+}
+
 std::vector<Migration> AllMigrations() {
     return {
         {1, "Visit serials follow their MR numbers", AlignVisitSerials},
+        {2, "Ids of deleted consultants are kept apart", RetireDeletedConsultantIds},
     };
 }
 

@@ -1,0 +1,136 @@
+#include "reception/ConsultantCatalogue.h"
+
+#include "core/QueryHelpers.h"
+#include "core/Transaction.h"
+
+namespace medvale::reception {
+
+namespace {
+
+const Right SaveRight = S(11, Flag::RSav);
+const Right DeleteRight = S(11, Flag::Rdlt);
+
+QString OrDefault(const QString& text, const QString& fallback) {
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? fallback : trimmed;
+}
+
+} // namespace
+
+const QString ConsultantCatalogue::GridSql =
+    "SELECT Consultants.DID, Consultants.DName AS Doctor, Departments.DepID, Departments.DepName AS "
+    "Department,"
+    " Consultants.profTag AS Professional, Consultants.Degree, Consultants.PMDC,"
+    " CAST(Consultants.Fee AS INTEGER) AS Fee, CASE WHEN Act = 1 THEN 'True' ELSE 'False' END AS Act"
+    " FROM Consultants INNER JOIN Departments ON Consultants.DepID = Departments.DepID"
+    " ORDER BY DID, DName, Departments.DepID";
+
+const QString ConsultantCatalogue::ActiveOfDepartmentSql =
+    "SELECT DID, DName, CAST(Fee AS INTEGER) FROM Consultants WHERE Act = 1 AND DepID = ? ORDER BY DName";
+
+ConsultantCatalogue::ConsultantCatalogue(Session& session)
+    : session_(session) {}
+
+qint64 ConsultantCatalogue::clear() {
+    picked_.reset();
+    proposal_ = freeId(1);
+    return *proposal_;
+}
+
+void ConsultantCatalogue::pick(qint64 id) {
+    picked_ = id;
+}
+
+Outcome ConsultantCatalogue::save(ConsultantEntry& entry, const Ask& ask) {
+    if (!session_.values().currentRights.has(SaveRight))
+        return Outcome::NotPermitted();
+    if (entry.name.trimmed().isEmpty())
+        return Outcome::Refused({ui::MessageIcon::Stop, "Consultant", "Enter Consultant Name Please."},
+                                "Name");
+    if (!entry.departmentId.isValid() || entry.departmentId.isNull())
+        return Outcome::Refused({ui::MessageIcon::Information, "Deparments ??",
+                                 "Enter deprtments first and then try to add consultant."});
+    if (entry.profTag.trimmed().isEmpty())
+        return Outcome::Refused({ui::MessageIcon::Stop, "Prof Tag", "Enter Professional Tag Name Please."},
+                                "ProfTag");
+    entry.degree = OrDefault(entry.degree, "..");
+    entry.pmdc = OrDefault(entry.pmdc, "..");
+    entry.fee = OrDefault(entry.fee, "0");
+
+    bool typed = false;
+    qint64 id = entry.id.trimmed().toLongLong(&typed);
+    if (!typed || id <= 0)
+        id = freeId(NextNumber(session_, "Consultants", "DID"));
+    bool changing = id == picked_;
+    if (!changing && id != proposal_ && RecordExists(session_, "Consultants", "DID", "DID = ?", {id})) {
+        const QString current = LookupValue(session_, "Consultants", "DName", "DID = ?", {id}).toString();
+        if (!ask("Consultant",
+                 QString("ID %1 belongs to %2. Do you want to change that consultant?").arg(id).arg(current)))
+            return Outcome::Declined();
+        changing = true;
+    }
+
+    const QVariantList values{entry.name.trimmed(), entry.profTag.trimmed(),
+                              entry.degree,         entry.pmdc,
+                              entry.departmentId,   Money::fromWhole(entry.fee.toLongLong()).toSql(),
+                              entry.active ? 1 : 0};
+    RunSave(session_, [&] {
+        if (changing &&
+            session_.Execute("UPDATE Consultants SET DName = ?, profTag = ?, Degree = ?, PMDC = ?,"
+                             " DepID = ?, Fee = ?, Act = ? WHERE DID = ?",
+                             QVariantList(values) << id)
+                    .numRowsAffected() > 0)
+            return;
+        id = freeId(id);
+        session_.Execute("INSERT INTO Consultants (DName, profTag, Degree, PMDC, DepID, Fee, Act, DID)"
+                         " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                         QVariantList(values) << id);
+    });
+    picked_ = id;
+    entry.id = QString::number(id);
+    return {};
+}
+
+Outcome ConsultantCatalogue::remove(qint64 id, const Ask& ask) {
+    if (!session_.values().currentRights.has(DeleteRight))
+        return Outcome::NotPermitted();
+    const Outcome refused =
+        Outcome::Refused({ui::MessageIcon::Stop, "Records",
+                          "There are some records attached to this department. Cannot be deleted."});
+    const auto attached = [&] {
+        return RecordExists(session_, "PHistory", "SNO", "DID = ?", {id});
+    };
+    if (attached())
+        return refused;
+    if (!ask("Delete", "Do you want to delete this record?"))
+        return Outcome::Declined();
+    bool attachedMeanwhile = false;
+    RunSave(session_, [&] {
+        attachedMeanwhile = attached();
+        if (attachedMeanwhile)
+            return;
+        session_.Execute("DELETE FROM Consultants WHERE DID = ?", {id});
+        if (!RecordExists(session_, "RetiredConsultants", "DID", "DID = ?", {id}))
+            session_.Execute("INSERT INTO RetiredConsultants (DID) VALUES (?)", {id});
+    });
+    if (attachedMeanwhile)
+        return refused;
+    if (picked_ == id)
+        picked_.reset();
+    return {};
+}
+
+// The lowest id at or above `from` that is neither in use nor retired: alternates the two gap queries
+// until they agree.
+qint64 ConsultantCatalogue::freeId(qint64 from) {
+    qint64 id = from;
+    for (;;) {
+        id = FirstFreeNumber(session_, "Consultants", "DID", id);
+        const qint64 notRetired = FirstFreeNumber(session_, "RetiredConsultants", "DID", id);
+        if (notRetired == id)
+            return id;
+        id = notRetired;
+    }
+}
+
+} // namespace medvale::reception

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "reception/Notice.h"
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace medvale {
+class Session;
+}
+
+namespace medvale::reception {
+
+// The fields of the doctors dialog as typed; the department is the id behind the chosen list item.
+struct ConsultantEntry {
+    QString id;
+    QString name;
+    QVariant departmentId;
+    QString profTag;
+    QString degree;
+    QString pmdc;
+    QString fee;
+    bool active = true;
+};
+
+// The consultants (doctors) of the clinic with their fees, kept by the doctors dialog
+// (frmConsultants). The id of a deleted consultant is never given to another one: a doctor-user may
+// still be set to see that consultant's patients.
+class ConsultantCatalogue {
+public:
+    // The dialog's grid: every consultant with the department's id and name.
+    static const QString GridSql;
+    // The active consultants of one department (bound to its id), id, name and fee, by name.
+    static const QString ActiveOfDepartmentSql;
+
+    explicit ConsultantCatalogue(Session& session);
+
+    // Clear: proposes the lowest id from 1 that no consultant has or had.
+    qint64 clear();
+    // Update: the consultant chosen in the grid is the one a save changes.
+    void pick(qint64 id);
+
+    // Save, checks in the dialog's order; a blank degree and registration number become "..", a
+    // blank fee "0", and `entry` shows what was written. Ids are chosen as the departments dialog
+    // chooses them; a blank id takes one above every id in use.
+    Outcome save(ConsultantEntry& entry, const Ask& ask);
+    // Delete, refused while a visit refers to the consultant.
+    Outcome remove(qint64 id, const Ask& ask);
+
+private:
+    qint64 freeId(qint64 from);
+
+    Session& session_;
+    std::optional<qint64> proposal_;
+    std::optional<qint64> picked_;
+};
+
+} // namespace medvale::reception

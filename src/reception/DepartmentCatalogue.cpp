@@ -1,0 +1,91 @@
+#include "reception/DepartmentCatalogue.h"
+
+#include "core/QueryHelpers.h"
+#include "core/Transaction.h"
+
+namespace medvale::reception {
+
+namespace {
+
+const Right SaveRight = S(11, Flag::RSav);
+const Right DeleteRight = S(11, Flag::Rdlt);
+
+} // namespace
+
+const QString DepartmentCatalogue::ListSql = "SELECT DepID, DepName FROM Departments ORDER BY DepID";
+
+DepartmentCatalogue::DepartmentCatalogue(Session& session)
+    : session_(session) {}
+
+qint64 DepartmentCatalogue::clear() {
+    picked_.reset();
+    proposal_ = FirstFreeNumber(session_, "Departments", "DepID", 1);
+    return *proposal_;
+}
+
+void DepartmentCatalogue::pick(qint64 id) {
+    picked_ = id;
+}
+
+Outcome DepartmentCatalogue::save(QString& idText, const QString& name, const Ask& ask) {
+    if (!session_.values().currentRights.has(SaveRight))
+        return Outcome::NotPermitted();
+    if (name.trimmed().isEmpty())
+        return Outcome::Refused({ui::MessageIcon::Stop, "Department", "Enter Departments Name Please."},
+                                "Name");
+
+    bool typed = false;
+    qint64 id = idText.trimmed().toLongLong(&typed);
+    if (!typed || id <= 0)
+        id = NextNumber(session_, "Departments", "DepID");
+    bool renaming = id == picked_;
+    if (!renaming && id != proposal_ && RecordExists(session_, "Departments", "DepID", "DepID = ?", {id})) {
+        const QString current = LookupValue(session_, "Departments", "DepName", "DepID = ?", {id}).toString();
+        if (!ask("Department",
+                 QString("Department ID %1 belongs to %2. Do you want to rename it?").arg(id).arg(current)))
+            return Outcome::Declined();
+        renaming = true;
+    }
+
+    RunSave(session_, [&] {
+        if (renaming &&
+            session_.Execute("UPDATE Departments SET DepName = ? WHERE DepID = ?", {name.trimmed(), id})
+                    .numRowsAffected() > 0)
+            return;
+        id = FirstFreeNumber(session_, "Departments", "DepID", id);
+        session_.Execute("INSERT INTO Departments (DepID, DepName) VALUES (?, ?)", {id, name.trimmed()});
+    });
+    picked_ = id;
+    idText = QString::number(id);
+    return {};
+}
+
+Outcome DepartmentCatalogue::remove(qint64 id, const Ask& ask) {
+    if (!session_.values().currentRights.has(DeleteRight))
+        return Outcome::NotPermitted();
+    const Outcome refused =
+        Outcome::Refused({ui::MessageIcon::Stop, "Records",
+                          "There are some records attached to this department. Cannot be deleted."});
+    if (attached(id))
+        return refused;
+    if (!ask("Delete", "Do you want to delete this record?"))
+        return Outcome::Declined();
+    bool attachedMeanwhile = false;
+    RunSave(session_, [&] {
+        attachedMeanwhile = attached(id);
+        if (!attachedMeanwhile)
+            session_.Execute("DELETE FROM Departments WHERE DepID = ?", {id});
+    });
+    if (attachedMeanwhile)
+        return refused;
+    if (picked_ == id)
+        picked_.reset();
+    return {};
+}
+
+bool DepartmentCatalogue::attached(qint64 id) {
+    return RecordExists(session_, "Consultants", "DID", "DepID = ?", {id}) ||
+           RecordExists(session_, "PHistory", "SNO", "DepID = ?", {id});
+}
+
+} // namespace medvale::reception

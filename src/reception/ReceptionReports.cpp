@@ -1,0 +1,41 @@
+#include "reception/ReceptionReports.h"
+
+#include "core/Settings.h"
+#include "reception/DepartmentCatalogue.h"
+#include "ui/report/ShowReport.h"
+
+// The layouts are compiled into this static library; naming their resource keeps the linker from
+// dropping it.
+static void LoadReceptionReportLayouts() {
+    Q_INIT_RESOURCE(ReceptionReports);
+}
+
+namespace medvale::reception {
+
+namespace {
+
+// Both reports carry the clinic's heading and logo when "heading on all other reports" is set.
+ui::report::ReportPreview* Show(Session& session, QMdiArea& workArea, const QString& layout,
+                                const QString& sql) {
+    LoadReceptionReportLayouts();
+    const bool heading = Settings(session).flag(cells::PrintReportHeading);
+    return ui::report::ShowReport(workArea, session,
+                                  ui::report::ReportLayout::load(":/reports/" + layout + ".json"), sql, {},
+                                  heading, heading);
+}
+
+} // namespace
+
+ui::report::ReportPreview* ShowDepartmentsReport(Session& session, QMdiArea& workArea) {
+    return Show(session, workArea, "rptDepartments", DepartmentCatalogue::ListSql);
+}
+
+ui::report::ReportPreview* ShowConsultantsReport(Session& session, QMdiArea& workArea) {
+    return Show(session, workArea, "rptConsultants",
+                "SELECT Consultants.DID, Consultants.DName, Departments.DepName, Consultants.profTag,"
+                " Consultants.Degree, Consultants.Fee FROM Consultants"
+                " INNER JOIN Departments ON Consultants.DepID = Departments.DepID"
+                " WHERE Act = 1 ORDER BY Departments.DepID, Consultants.DID");
+}
+
+} // namespace medvale::reception

@@ -1,0 +1,16 @@
+#include "reception/ReceptionScreens.h"
+
+#include "reception/ConsultantScreen.h"
+#include "reception/DepartmentScreen.h"
+#include "ui/ScreenRegistry.h"
+
+namespace medvale::reception {
+
+void RegisterReceptionScreens(ui::ScreenRegistry& screens) {
+    screens.add("frmDepartment",
+                [](const ui::ScreenContext& context) { return new DepartmentScreen(context); });
+    screens.add("frmConsultants",
+                [](const ui::ScreenContext& context) { return new ConsultantScreen(context); });
+}
+
+} // namespace medvale::reception

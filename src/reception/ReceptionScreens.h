@@ -1,0 +1,12 @@
+#pragma once
+
+namespace medvale::ui {
+class ScreenRegistry;
+}
+
+namespace medvale::reception {
+
+// Adds the reception's screens: frmDepartment, frmConsultants.
+void RegisterReceptionScreens(ui::ScreenRegistry& screens);
+
+} // namespace medvale::reception

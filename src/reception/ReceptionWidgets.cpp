@@ -1,0 +1,98 @@
+#include "reception/ReceptionWidgets.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace medvale::reception::widgets {
+
+namespace {
+
+// Drops the key presses that would type a character; moving keys, Enter and Tab pass.
+class TypingIgnored : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const QString text = key->text();
+            if (!text.isEmpty() && text.at(0).isPrint())
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+QLineEdit* Field(const QString& objectName) {
+    auto* field = new QLineEdit;
+    field->setObjectName(objectName);
+    return field;
+}
+
+QLabel* Caption(const QString& text, QWidget* field) {
+    auto* label = new QLabel(text);
+    label->setBuddy(field);
+    return label;
+}
+
+QPushButton* Button(const QString& caption, const QString& objectName) {
+    auto* button = new QPushButton(caption);
+    button->setObjectName(objectName);
+    return button;
+}
+
+QComboBox* FixedList(const QString& objectName, const QStringList& items) {
+    auto* list = new QComboBox;
+    list->setObjectName(objectName);
+    list->addItems(items);
+    list->installEventFilter(new TypingIgnored(list));
+    return list;
+}
+
+void CapitalLetters(QLineEdit* field) {
+    QObject::connect(field, &QLineEdit::textEdited, field, [field](const QString& text) {
+        const QString capitals = text.toUpper();
+        if (capitals == text)
+            return;
+        const int caret = field->cursorPosition();
+        field->setText(capitals);
+        field->setCursorPosition(caret);
+    });
+}
+
+bool SelectById(QComboBox* list, const QVariant& id) {
+    for (int i = 0; i < list->count(); ++i) {
+        if (!list->itemData(i).isNull() && list->itemData(i).toLongLong() == id.toLongLong()) {
+            list->setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CentreInWorkArea(QWidget* screen) {
+    auto* window = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
+    if (window == nullptr || window->mdiArea() == nullptr)
+        return;
+    const QSize area = window->mdiArea()->viewport()->size();
+    window->move(std::max(0, (area.width() - window->width()) / 2),
+                 std::max(0, (area.height() - window->height()) / 2));
+}
+
+void ShowNotice(const Notice& notice) {
+    ui::CurrentMessages().show(notice.title, notice.text, notice.icon);
+}
+
+bool AskNoFirst(const QString& title, const QString& text) {
+    return ui::CurrentMessages().askBeforeDeleting(title, text);
+}
+
+} // namespace medvale::reception::widgets

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "reception/Notice.h"
+
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVariant;
+class QWidget;
+
+// Widgets of the reception screens, built the same way on each.
+namespace medvale::reception::widgets {
+
+QLineEdit* Field(const QString& objectName);
+// A caption label for the field, which becomes its accessible name.
+QLabel* Caption(const QString& text, QWidget* field);
+QPushButton* Button(const QString& caption, const QString& objectName);
+// A drop-down list that ignores typed keys: an item is chosen with the mouse or the arrow keys.
+QComboBox* FixedList(const QString& objectName, const QStringList& items = {});
+// Every letter typed into the field becomes a capital.
+void CapitalLetters(QLineEdit* field);
+// Selects the list item whose id (item data) is `id`; false when there is none.
+bool SelectById(QComboBox* list, const QVariant& id);
+// Centres a screen's child window in the main window's work area (the fixed-size dialogs).
+void CentreInWorkArea(QWidget* screen);
+// Shows a service's notice with its icon.
+void ShowNotice(const Notice& notice);
+// The Yes/No question of the services, No preselected.
+bool AskNoFirst(const QString& title, const QString& text);
+
+} // namespace medvale::reception::widgets

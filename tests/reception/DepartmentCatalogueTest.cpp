@@ -1,0 +1,159 @@
+#include "reception/DepartmentCatalogue.h"
+#include "ReceptionTest.h"
+
+namespace medvale::test {
+namespace {
+
+using reception::DepartmentCatalogue;
+using reception::Outcome;
+using Rows = std::vector<std::string>;
+
+class DepartmentCatalogueTest : public ReceptionTest {
+protected:
+    Rows departments() { return rows("SELECT DepID, DepName FROM Departments ORDER BY DepID"); }
+};
+
+TEST_P(DepartmentCatalogueTest, ClearProposesTheLowestUnusedId) {
+    DepartmentCatalogue catalogue(session());
+    EXPECT_EQ(catalogue.clear(), 1);
+    for (int id : {1, 2, 4})
+        addDepartment(id, QString("D%1").arg(id));
+    EXPECT_EQ(catalogue.clear(), 3);
+}
+
+// How the id of a save is chosen, and when an existing department changes.
+TEST_P(DepartmentCatalogueTest, SaveInsertsNewDepartmentsAndRenamesOnlyWhatWasPickedOrConfirmed) {
+    struct Case {
+        const char* what;
+        QString idText;
+        bool pickTwo;
+        std::vector<bool> answers;
+        Outcome::Result result;
+        QString shownId;
+        Rows expected;
+    };
+    const std::vector<Case> cases{
+        {"the proposal",
+         "3",
+         false,
+         {},
+         Outcome::Result::Done,
+         "3",
+         {"1 | GENERAL", "2 | Surgery", "3 | St. Mary's Ward"}},
+        {"the proposal, taken meanwhile by another desk",
+         "3",
+         false,
+         {},
+         Outcome::Result::Done,
+         "4",
+         {"1 | GENERAL", "2 | Surgery", "3 | Other desk", "4 | St. Mary's Ward"}},
+        {"a blank id",
+         "",
+         false,
+         {},
+         Outcome::Result::Done,
+         "3",
+         {"1 | GENERAL", "2 | Surgery", "3 | St. Mary's Ward"}},
+        {"an existing id typed, No",
+         "2",
+         false,
+         {false},
+         Outcome::Result::Declined,
+         "2",
+         {"1 | GENERAL", "2 | Surgery"}},
+        {"an existing id typed, Yes",
+         "2",
+         false,
+         {true},
+         Outcome::Result::Done,
+         "2",
+         {"1 | GENERAL", "2 | St. Mary's Ward"}},
+        {"the picked department",
+         "2",
+         true,
+         {},
+         Outcome::Result::Done,
+         "2",
+         {"1 | GENERAL", "2 | St. Mary's Ward"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session().Execute("DELETE FROM Departments");
+        addDepartment(1, "GENERAL");
+        addDepartment(2, "Surgery");
+        DepartmentCatalogue catalogue(session());
+        ASSERT_EQ(catalogue.clear(), 3);
+        if (c.pickTwo)
+            catalogue.pick(2);
+        if (QString(c.what).contains("meanwhile"))
+            openWorkstation("WS-2")->Execute(
+                "INSERT INTO Departments (DepID, DepName) VALUES (3, 'Other desk')");
+        ScriptedAsk ask(c.answers);
+        QString id = c.idText;
+        EXPECT_EQ(catalogue.save(id, " St. Mary's Ward ", ask.ask()).result, c.result);
+        EXPECT_EQ(id, c.shownId);
+        EXPECT_EQ(departments(), c.expected);
+        if (!c.answers.empty()) {
+            EXPECT_EQ(
+                ask.asked,
+                QStringList{"Department: Department ID 2 belongs to Surgery. Do you want to rename it?"});
+        }
+    }
+}
+
+TEST_P(DepartmentCatalogueTest, SaveWithoutANameOrWithoutTheRightWritesNothing) {
+    DepartmentCatalogue catalogue(session());
+    catalogue.clear();
+    QString id = "1";
+    const Outcome unnamed = catalogue.save(id, "  ", ScriptedAsk().ask());
+    EXPECT_EQ(unnamed.result, Outcome::Result::Refused);
+    EXPECT_EQ(unnamed.notice.title, "Department");
+    EXPECT_EQ(unnamed.notice.text, "Enter Departments Name Please.");
+    EXPECT_EQ(unnamed.focus, "Name");
+
+    session().values().currentRights.set(S(11, Flag::RSav), false);
+    const Outcome refused = catalogue.save(id, "Surgery", ScriptedAsk().ask());
+    EXPECT_EQ(refused.notice.text, "Permission not granted.");
+    EXPECT_TRUE(departments().empty());
+}
+
+// A department stays while a consultant or a visit refers to it.
+TEST_P(DepartmentCatalogueTest, DeleteIsRefusedWhileReferredToAndAsksOtherwise) {
+    addDepartment(1, "GENERAL");
+    addDepartment(2, "Surgery");
+    addDepartment(3, "Eye");
+    addConsultant(7, "DR ONE", 1);
+    addVisit("202612-00001", clock().today(), 1, 2, 99);
+    struct Case {
+        qint64 id;
+        std::vector<bool> answers;
+        Outcome::Result result;
+        Rows left;
+    };
+    const std::vector<Case> cases{
+        {1, {}, Outcome::Result::Refused, {"1 | GENERAL", "2 | Surgery", "3 | Eye"}},
+        {2, {}, Outcome::Result::Refused, {"1 | GENERAL", "2 | Surgery", "3 | Eye"}},
+        {3, {false}, Outcome::Result::Declined, {"1 | GENERAL", "2 | Surgery", "3 | Eye"}},
+        {3, {true}, Outcome::Result::Done, {"1 | GENERAL", "2 | Surgery"}},
+    };
+    DepartmentCatalogue catalogue(session());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ScriptedAsk ask(c.answers);
+        const Outcome outcome = catalogue.remove(c.id, ask.ask());
+        EXPECT_EQ(outcome.result, c.result);
+        if (c.result == Outcome::Result::Refused) {
+            EXPECT_EQ(outcome.notice.title, "Records");
+            EXPECT_EQ(outcome.notice.text,
+                      "There are some records attached to this department. Cannot be deleted.");
+        } else {
+            EXPECT_EQ(ask.asked, QStringList{"Delete: Do you want to delete this record?"});
+        }
+        EXPECT_EQ(departments(), c.left);
+    }
+}
+
+MEDVALE_ON_BOTH_BACKENDS(DepartmentCatalogueTest);
+
+} // namespace
+} // namespace medvale::test

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/QueryHelpers.h"
+#include "reception/Notice.h"
+#include "support/DatabaseTest.h"
+
+#include <QLocale>
+#include <QSqlRecord>
+#include <QStringList>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace medvale::test {
+
+// Answers a service's questions from a queue and records them; a question with no answer queued
+// fails the test and is answered No.
+class ScriptedAsk {
+public:
+    explicit ScriptedAsk(const std::vector<bool>& answers = {})
+        : answers_(answers.begin(), answers.end()) {}
+
+    reception::Ask ask() {
+        return [this](const QString& title, const QString& text) {
+            asked << title + ": " + text;
+            if (answers_.empty()) {
+                ADD_FAILURE() << "Unexpected question " << title.toStdString() << ": " << text.toStdString();
+                return false;
+            }
+            const bool yes = answers_.front();
+            answers_.pop_front();
+            return yes;
+        };
+    }
+
+    QStringList asked;
+
+private:
+    std::deque<bool> answers_;
+};
+
+// A database test of the reception with a logged-in user holding every right.
+class ReceptionTest : public DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        session().values().currentUserId = 0;
+        session().values().currentRights = RightsMatrix::all();
+    }
+
+    void addDepartment(qint64 id, const QString& name) {
+        session().Execute("INSERT INTO Departments (DepID, DepName) VALUES (?, ?)", {id, name});
+    }
+    void addConsultant(qint64 id, const QString& name, qint64 department, int fee = 500, bool active = true) {
+        session().Execute(
+            "INSERT INTO Consultants (DID, DName, DepID, profTag, Fee, Act) VALUES (?, ?, ?, ?, ?, ?)",
+            {id, name, department, "Physician", fee, active ? 1 : 0});
+    }
+    // A visit of a new patient, written as a save would write it.
+    qint64 addVisit(const QString& prNo, const QDate& date, int doctorNo, qint64 department = 1,
+                    qint64 consultant = 1, const QString& patientName = "EXISTING PATIENT") {
+        QSqlQuery patient =
+            session().Execute("INSERT INTO Patients (PName, Gender, Rdate) VALUES (?, ?, ?) RETURNING PID",
+                              {patientName, "Male", date});
+        patient.next();
+        const qint64 pid = patient.value(0).toLongLong();
+        addVisitOf(pid, prNo, date, doctorNo, department, consultant);
+        return pid;
+    }
+    void addVisitOf(qint64 pid, const QString& prNo, const QDate& date, int doctorNo, qint64 department = 1,
+                    qint64 consultant = 1) {
+        session().Execute("INSERT INTO PHistory (PID, PRNo, Mont, MSNO, RgDate, RTime, DSNo, DepID, DID)"
+                          " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                          {pid, prNo, QLocale(QLocale::English).toString(date, "MMM-yyyy"),
+                           prNo.right(5).toInt(), date, "09:00:00", doctorNo, department, consultant});
+    }
+
+    // The rows of a query, columns joined by " | ".
+    std::vector<std::string> rows(const QString& sql, const QVariantList& values = {}) {
+        std::vector<std::string> result;
+        QSqlQuery query = session().Execute(sql, values);
+        while (query.next()) {
+            QStringList columns;
+            for (int i = 0; i < query.record().count(); ++i)
+                columns << query.value(i).toString();
+            result.push_back(columns.join(" | ").toStdString());
+        }
+        return result;
+    }
+};
+
+} // namespace medvale::test
