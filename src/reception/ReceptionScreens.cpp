@@ -2,6 +2,7 @@
 
 #include "reception/ConsultantScreen.h"
 #include "reception/DepartmentScreen.h"
+#include "reception/PatientScreen.h"
 #include "ui/ScreenRegistry.h"
 
 namespace medvale::reception {
@@ -11,6 +12,7 @@ void RegisterReceptionScreens(ui::ScreenRegistry& screens) {
                 [](const ui::ScreenContext& context) { return new DepartmentScreen(context); });
     screens.add("frmConsultants",
                 [](const ui::ScreenContext& context) { return new ConsultantScreen(context); });
+    screens.add("frmPatient", [](const ui::ScreenContext& context) { return new PatientScreen(context); });
 }
 
 } // namespace medvale::reception

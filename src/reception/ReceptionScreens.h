@@ -6,7 +6,7 @@ class ScreenRegistry;
 
 namespace medvale::reception {
 
-// Adds the reception's screens: frmDepartment, frmConsultants.
+// Adds the reception's screens: frmDepartment, frmConsultants, frmPatient.
 void RegisterReceptionScreens(ui::ScreenRegistry& screens);
 
 } // namespace medvale::reception

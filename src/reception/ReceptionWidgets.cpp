@@ -40,6 +40,8 @@ QLineEdit* Field(const QString& objectName) {
 QLabel* Caption(const QString& text, QWidget* field) {
     auto* label = new QLabel(text);
     label->setBuddy(field);
+    // A drop-down list would otherwise be announced by its current item.
+    field->setAccessibleName(text);
     return label;
 }
 

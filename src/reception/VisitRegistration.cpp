@@ -110,13 +110,13 @@ Outcome VisitRegistration::save(VisitRecord& record, const Ask& ask) {
         return Outcome::Refused({ui::MessageIcon::Stop, "Save OPD", "This visit can no longer be changed."});
     if (record.name.trimmed().isEmpty())
         return Outcome::Refused({ui::MessageIcon::Stop, "Name", "Enter Patient Name Please."}, "Name");
-    FillDefaults(record);
     if (!Chosen(record.departmentId))
         return Outcome::Refused({ui::MessageIcon::Stop, "Department", "Select a department please."},
                                 "Department");
     if (!Chosen(record.consultantId))
         return Outcome::Refused({ui::MessageIcon::Stop, "Consulantt", "Select a consultant please."},
                                 "Consultant");
+    FillDefaults(record);
     if (isNew_ && !ask("Save OPD", "Do you want to save this record?"))
         return Outcome::Declined();
 

@@ -88,9 +88,9 @@ public:
     // day has.
     int doctorNoFrom(int from, const QDate& day);
 
-    // Save: checks the record, fills the defaults of empty optional fields into it, asks before
-    // saving a new visit, then writes the patient and the visit in one transaction. `record` then
-    // shows the numbers used.
+    // Save: checks the name, department and consultant; then fills the defaults of empty optional
+    // fields into the record, asks before saving a new visit, and writes the patient and the visit
+    // in one transaction. `record` then shows the numbers used.
     Outcome save(VisitRecord& record, const Ask& ask);
     // The nearest visit at or before (Backward) or at or after (Forward) the serial, not beyond the
     // last one, skipping deleted and admitted visits; nothing when there is none.

@@ -1,0 +1,420 @@
+#include "reception/PatientScreen.h"
+
+#include "reception/ConsultantCatalogue.h"
+#include "reception/DepartmentCatalogue.h"
+#include "reception/ReceptionWidgets.h"
+#include "reception/VisitNumbers.h"
+#include "ui/Fillers.h"
+#include "ui/KeyFilters.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace medvale::reception {
+
+namespace {
+
+// The tabs of the lower half, in order; they come with the charges, lab and printing work.
+const QStringList LowerTabs{"OPD", "Lab Test", "Special Diagnosting", "OPD General Exp.", "Patient Accounts"};
+
+void SetText(QComboBox* list, const QString& text) {
+    const int index = list->findText(text.trimmed().isEmpty() ? text : text.trimmed(), Qt::MatchFixedString);
+    list->setCurrentIndex(std::max(index, 0));
+}
+
+// Selects the item of the id, adding it with its text when the list does not offer it (a loaded
+// visit's consultant who is no longer active).
+void ShowItem(QComboBox* list, const QVariant& id, const QString& text) {
+    if (id.isNull() || widgets::SelectById(list, id))
+        return;
+    list->addItem(text, id);
+    list->setCurrentIndex(list->count() - 1);
+}
+
+QGroupBox* Frame(const QString& caption, QFormLayout*& form) {
+    auto* frame = new QGroupBox(caption);
+    form = new QFormLayout(frame);
+    return frame;
+}
+
+} // namespace
+
+PatientScreen::PatientScreen(const ui::ScreenContext& context)
+    : ui::Screen("frmPatient", context)
+    , registration_(context.session) {
+    setWindowTitle("Registration Form");
+    build();
+}
+
+void PatientScreen::build() {
+    auto* frame = new QWidget;
+    auto* layout = new QVBoxLayout(frame);
+    auto* heading = new QLabel("RECEIPTION SECTION");
+    heading->setObjectName("lblHeading");
+    QFont headingFont = heading->font();
+    headingFont.setPointSize(16);
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
+    layout->addWidget(heading, 0, Qt::AlignHCenter);
+    layout->addWidget(buildNumbers());
+
+    auto* upper = new QHBoxLayout;
+    upper->addWidget(buildPatient(), 2);
+    auto* right = new QVBoxLayout;
+    right->addWidget(buildConsultant());
+    right->addWidget(buildAttendant());
+    upper->addLayout(right, 1);
+    layout->addLayout(upper);
+    layout->addWidget(buildButtons());
+    layout->addWidget(buildTabs(), 1);
+    setMainFrame(frame);
+}
+
+QWidget* PatientScreen::buildNumbers() {
+    auto* numbers = new QWidget;
+    auto* row = new QHBoxLayout(numbers);
+    patientId_ = widgets::Field("PatientID");
+    patientId_->setMaxLength(9);
+    ui::InstallKeyFilter(patientId_, ui::DigitsOnlyKey);
+    connect(patientId_, &QLineEdit::returnPressed, this, &PatientScreen::enterPatientId);
+    mrNumber_ = widgets::Field("MRNumber");
+    mrNumber_->setReadOnly(true);
+    date_ = new QDateEdit;
+    date_->setObjectName("VisitDate");
+    date_->setLocale(QLocale(QLocale::English));
+    date_->setDisplayFormat("dd-MMM-yyyy");
+    date_->setCalendarPopup(true);
+    connect(date_, &QDateEdit::dateChanged, this, &PatientScreen::dateChanged);
+    time_ = widgets::Field("VisitTime");
+    time_->setReadOnly(true);
+    doctorNo_ = new QSpinBox;
+    doctorNo_->setObjectName("DoctorNo");
+    doctorNo_->setRange(1, VisitRegistration::HighestDoctorNo);
+    doctorNo_->setKeyboardTracking(false);
+    connect(doctorNo_, &QSpinBox::valueChanged, this, &PatientScreen::doctorNoChanged);
+    for (const auto& [caption, field] :
+         std::initializer_list<std::pair<const char*, QWidget*>>{{"Patient ID:", patientId_},
+                                                                 {"MR Number:", mrNumber_},
+                                                                 {"Date:", date_},
+                                                                 {"Time:", time_},
+                                                                 {"Doctor #", doctorNo_}}) {
+        row->addWidget(widgets::Caption(caption, field));
+        row->addWidget(field);
+    }
+    return numbers;
+}
+
+QWidget* PatientScreen::buildPatient() {
+    QFormLayout* form = nullptr;
+    QGroupBox* frame = Frame("Patient Info", form);
+    name_ = widgets::Field("PatientName");
+    widgets::CapitalLetters(name_);
+    gender_ = widgets::FixedList("Gender", VisitRegistration::Genders);
+    age_ = widgets::Field("Age");
+    weight_ = widgets::Field("Weight");
+    contactNo_ = widgets::Field("ContactNo");
+    bloodGroup_ = widgets::FixedList("BloodGroup", VisitRegistration::BloodGroups);
+    remarks_ = widgets::Field("Remarks");
+    address_ = widgets::Field("Address");
+    cnic_ = widgets::Field("CNIC");
+    cnic_->setMaxLength(EmptyCnic.size());
+    cnic_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9-]*"), cnic_));
+    connect(cnic_, &QLineEdit::textEdited, this, &PatientScreen::cnicEdited);
+    for (const auto& [caption, field] :
+         std::initializer_list<std::pair<const char*, QWidget*>>{{"Name:", name_},
+                                                                 {"Gender:", gender_},
+                                                                 {"Age:", age_},
+                                                                 {"Weight:", weight_},
+                                                                 {"Contact #:", contactNo_},
+                                                                 {"Blood Group:", bloodGroup_},
+                                                                 {"Remarks:", remarks_},
+                                                                 {"Address:", address_},
+                                                                 {"CNIC #", cnic_}})
+        form->addRow(widgets::Caption(caption, field), field);
+    return frame;
+}
+
+QWidget* PatientScreen::buildConsultant() {
+    QFormLayout* form = nullptr;
+    QGroupBox* frame = Frame("Consultant", form);
+    department_ = widgets::FixedList("Department");
+    consultant_ = widgets::FixedList("Consultant");
+    connect(department_, &QComboBox::currentIndexChanged, this, [this] {
+        if (!showing_)
+            runGuarded([this] { fillConsultants(); });
+    });
+    referredBy_ = widgets::Field("ReferredBy");
+    bp_ = widgets::Field("BP");
+    for (const auto& [caption, field] :
+         std::initializer_list<std::pair<const char*, QWidget*>>{{"Department:", department_},
+                                                                 {"Consultant:", consultant_},
+                                                                 {"Refered by:", referredBy_},
+                                                                 {"B. P.", bp_}})
+        form->addRow(widgets::Caption(caption, field), field);
+    return frame;
+}
+
+QWidget* PatientScreen::buildAttendant() {
+    QFormLayout* form = nullptr;
+    QGroupBox* frame = Frame("Attendant Info", form);
+    attendantName_ = widgets::Field("AttName");
+    attendantGender_ = widgets::FixedList("AttGender", VisitRegistration::Genders);
+    attendantAge_ = widgets::Field("AttAge");
+    attendantContactNo_ = widgets::Field("AttContactNo");
+    attendantRelation_ = widgets::Field("AttRelation");
+    for (const auto& [caption, field] :
+         std::initializer_list<std::pair<const char*, QWidget*>>{{"Att: Name:", attendantName_},
+                                                                 {"Gender:", attendantGender_},
+                                                                 {"Age:", attendantAge_},
+                                                                 {"Contact #:", attendantContactNo_},
+                                                                 {"Relation:", attendantRelation_}})
+        form->addRow(widgets::Caption(caption, field), field);
+    return frame;
+}
+
+QWidget* PatientScreen::buildButtons() {
+    auto* buttons = new QWidget;
+    auto* row = new QHBoxLayout(buttons);
+    save_ = widgets::Button("Save", "cmdSave");
+    auto* print = widgets::Button("Print", "cmdPrint");
+    auto* clearButton = widgets::Button("Clear", "cmdClear");
+    delete_ = widgets::Button("Delete", "cmdDelete");
+    auto* close = widgets::Button("close", "cmdClose");
+    auto* search = widgets::Button("Search", "cmdSearch");
+    search->setToolTip("Search for Editing");
+    auto* refresh = widgets::Button("Refresh", "cmdRefresh");
+    auto* newVisit = widgets::Button("New Visit", "cmdNewVisit");
+    newVisit->setToolTip("Search for today's patient");
+    previous_ = widgets::Button({}, "cmdPrevious");
+    previous_->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    previous_->setAccessibleName("Previous Visit");
+    next_ = widgets::Button({}, "cmdNext");
+    next_->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    next_->setAccessibleName("Next Visit");
+    // Printing, the patient search and the charges come with their own work.
+    for (QPushButton* later : {print, search, refresh, newVisit})
+        later->setEnabled(false);
+    for (QPushButton* button :
+         {save_, print, clearButton, delete_, close, search, refresh, newVisit, previous_, next_})
+        row->addWidget(button);
+
+    connect(save_, &QPushButton::clicked, this, &PatientScreen::save);
+    connect(clearButton, &QPushButton::clicked, this, [this] {
+        runGuarded([this] { clear(); });
+        name_->setFocus();
+    });
+    connect(delete_, &QPushButton::clicked, this, &PatientScreen::remove);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(previous_, &QPushButton::clicked, this, [this] { step(true); });
+    connect(next_, &QPushButton::clicked, this, [this] { step(false); });
+    return buttons;
+}
+
+QTabWidget* PatientScreen::buildTabs() {
+    tabs_ = new QTabWidget;
+    tabs_->setObjectName("SSTab1");
+    for (const QString& caption : LowerTabs)
+        tabs_->addTab(new QWidget, caption);
+    tabs_->setCurrentIndex(0);
+    tabs_->setEnabled(false);
+    return tabs_;
+}
+
+void PatientScreen::load() {
+    clear();
+}
+
+void PatientScreen::loadHandOff(const ui::HandOff& values) {
+    if (values.contains("SNO")) {
+        if (const auto record = registration_.load(values.value("SNO").toLongLong(), Direction::Backward))
+            show(*record);
+        applyControls();
+    } else {
+        patientId_->setText(values.value("PID").toString());
+        enterPatientId();
+    }
+}
+
+void PatientScreen::clear() {
+    showing_ = true;
+    ui::FillList(session(), DepartmentCatalogue::ListSql, department_, true, false);
+    fillConsultants();
+    showing_ = false;
+    show(registration_.clear());
+    applyControls();
+}
+
+void PatientScreen::show(const VisitRecord& r) {
+    showing_ = true;
+    patientId_->setText(r.patientId);
+    mrNumber_->setText(r.mrNumber);
+    date_->setDate(r.date);
+    time_->setText(r.time);
+    doctorNo_->setValue(r.doctorNo);
+    name_->setText(r.name);
+    SetText(gender_, r.gender);
+    age_->setText(r.age);
+    weight_->setText(r.weight);
+    contactNo_->setText(r.contactNo);
+    SetText(bloodGroup_, r.bloodGroup);
+    remarks_->setText(r.remarks);
+    address_->setText(r.address);
+    cnic_->setText(r.cnic);
+    cnicShown_ = r.cnic;
+    referredBy_->setText(r.referredBy);
+    bp_->setText(r.bp);
+    attendantName_->setText(r.attendantName);
+    SetText(attendantGender_, r.attendantGender);
+    attendantAge_->setText(r.attendantAge);
+    attendantContactNo_->setText(r.attendantContactNo);
+    attendantRelation_->setText(r.attendantRelation);
+    if (r.departmentId.isValid() && !r.departmentId.isNull()) {
+        // A consultant left unchosen stays so, unless the department changes.
+        const bool refill = department_->currentData() != r.departmentId || r.consultantId.isValid();
+        ShowItem(department_, r.departmentId, r.departmentItem);
+        if (refill)
+            fillConsultants();
+        ShowItem(consultant_, r.consultantId, r.consultantItem);
+    }
+    showing_ = false;
+}
+
+VisitRecord PatientScreen::typed() const {
+    VisitRecord r;
+    r.patientId = patientId_->text();
+    r.mrNumber = mrNumber_->text();
+    r.date = date_->date();
+    r.time = time_->text();
+    r.doctorNo = doctorNo_->value();
+    r.name = name_->text();
+    r.gender = gender_->currentText();
+    r.age = age_->text();
+    r.weight = weight_->text();
+    r.contactNo = contactNo_->text();
+    r.bloodGroup = bloodGroup_->currentText();
+    r.remarks = remarks_->text();
+    r.address = address_->text();
+    r.cnic = cnic_->text();
+    r.departmentId = department_->currentData();
+    r.consultantId = consultant_->currentData();
+    r.departmentItem = department_->currentText();
+    r.consultantItem = consultant_->currentText();
+    r.referredBy = referredBy_->text();
+    r.bp = bp_->text();
+    r.attendantName = attendantName_->text();
+    r.attendantGender = attendantGender_->currentText();
+    r.attendantAge = attendantAge_->text();
+    r.attendantContactNo = attendantContactNo_->text();
+    r.attendantRelation = attendantRelation_->text();
+    return r;
+}
+
+// The active consultants of the chosen department, the first one chosen.
+void PatientScreen::fillConsultants() {
+    const QVariant department = department_->currentData();
+    if (department.isNull() || !department.isValid()) {
+        consultant_->clear();
+        return;
+    }
+    ui::FillList3(session(), ConsultantCatalogue::ActiveOfDepartmentSql, consultant_, true, false,
+                  {department});
+}
+
+void PatientScreen::applyControls() {
+    const VisitControls controls = registration_.controls();
+    save_->setEnabled(controls.save);
+    department_->setEnabled(controls.departmentAndConsultant);
+    consultant_->setEnabled(controls.departmentAndConsultant);
+    delete_->setEnabled(controls.remove);
+    doctorNo_->setEnabled(controls.doctorNo);
+    date_->setEnabled(controls.date);
+    previous_->setEnabled(controls.previous);
+    next_->setEnabled(controls.next);
+}
+
+void PatientScreen::enterPatientId() {
+    runGuarded([this] {
+        if (const auto record = registration_.enterPatientId(patientId_->text())) {
+            show(*record);
+            applyControls();
+        }
+    });
+}
+
+void PatientScreen::dateChanged() {
+    if (showing_)
+        return;
+    runGuarded([this] { mrNumber_->setText(registration_.dateChanged(date_->date())); });
+}
+
+// The spinner settles only on a number no visit of the day has.
+void PatientScreen::doctorNoChanged(int shown) {
+    if (showing_)
+        return;
+    runGuarded([this, shown] {
+        const int free = registration_.doctorNoFrom(shown, date_->date());
+        if (free != shown && free <= VisitRegistration::HighestDoctorNo) {
+            showing_ = true;
+            doctorNo_->setValue(free);
+            showing_ = false;
+        }
+    });
+}
+
+void PatientScreen::cnicEdited(const QString& text) {
+    const QString grouped = GroupCnic(text, text.size() > cnicShown_.size());
+    cnicShown_ = grouped;
+    if (grouped != text) {
+        cnic_->setText(grouped);
+        cnic_->setCursorPosition(grouped.size());
+    }
+}
+
+void PatientScreen::save() {
+    runGuarded([this] {
+        VisitRecord record = typed();
+        const Outcome outcome = registration_.save(record, widgets::AskNoFirst);
+        show(record);
+        applyControls();
+        if (outcome.result != Outcome::Result::Refused)
+            return;
+        widgets::ShowNotice(outcome.notice);
+        if (outcome.focus == "Name")
+            name_->setFocus();
+        else if (outcome.focus == "Department")
+            department_->setFocus();
+        else if (outcome.focus == "Consultant")
+            consultant_->setFocus();
+    });
+}
+
+void PatientScreen::remove() {
+    runGuarded([this] {
+        const Outcome outcome = registration_.remove(widgets::AskNoFirst);
+        applyControls();
+        if (outcome.result == Outcome::Result::Refused)
+            widgets::ShowNotice(outcome.notice);
+    });
+}
+
+void PatientScreen::step(bool back) {
+    runGuarded([this, back] {
+        if (const auto record = back ? registration_.previous() : registration_.next())
+            show(*record);
+        applyControls();
+    });
+}
+
+} // namespace medvale::reception

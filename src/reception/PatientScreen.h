@@ -1,0 +1,88 @@
+#pragma once
+
+#include "reception/VisitRegistration.h"
+#include "ui/Screen.h"
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+
+namespace medvale::reception {
+
+// frmPatient, "Registration Form": the reception screen. Its upper half registers a patient and one
+// visit on VisitRegistration; the tabs of the lower half (charges, lab invoice, special diagnostics,
+// general charges, patient accounts) are shown disabled.
+//
+// It takes a hand-off of {"SNO": visit serial} (loads that visit, as the search for editing does) or
+// {"PID": patient id} (a new visit for the patient, as Enter in "Patient ID:").
+class PatientScreen : public ui::Screen {
+    Q_OBJECT
+public:
+    explicit PatientScreen(const ui::ScreenContext& context);
+
+protected:
+    void load() override;
+    void loadHandOff(const ui::HandOff& values) override;
+
+private:
+    void build();
+    QWidget* buildNumbers();
+    QWidget* buildPatient();
+    QWidget* buildConsultant();
+    QWidget* buildAttendant();
+    QWidget* buildButtons();
+    QTabWidget* buildTabs();
+
+    void clear();
+    void show(const VisitRecord& record);
+    VisitRecord typed() const;
+    void fillConsultants();
+    void applyControls();
+
+    void enterPatientId();
+    void dateChanged();
+    void doctorNoChanged(int shown);
+    void cnicEdited(const QString& text);
+    void save();
+    void remove();
+    void step(bool back);
+
+    VisitRegistration registration_;
+    // Set while the screen fills its fields itself, so their change handlers stay quiet.
+    bool showing_ = false;
+    QString cnicShown_;
+
+    QLineEdit* patientId_ = nullptr;
+    QLineEdit* mrNumber_ = nullptr;
+    QDateEdit* date_ = nullptr;
+    QLineEdit* time_ = nullptr;
+    QSpinBox* doctorNo_ = nullptr;
+    QLineEdit* name_ = nullptr;
+    QComboBox* gender_ = nullptr;
+    QLineEdit* age_ = nullptr;
+    QLineEdit* weight_ = nullptr;
+    QLineEdit* contactNo_ = nullptr;
+    QComboBox* bloodGroup_ = nullptr;
+    QLineEdit* remarks_ = nullptr;
+    QLineEdit* address_ = nullptr;
+    QLineEdit* cnic_ = nullptr;
+    QComboBox* department_ = nullptr;
+    QComboBox* consultant_ = nullptr;
+    QLineEdit* referredBy_ = nullptr;
+    QLineEdit* bp_ = nullptr;
+    QLineEdit* attendantName_ = nullptr;
+    QComboBox* attendantGender_ = nullptr;
+    QLineEdit* attendantAge_ = nullptr;
+    QLineEdit* attendantContactNo_ = nullptr;
+    QLineEdit* attendantRelation_ = nullptr;
+    QPushButton* save_ = nullptr;
+    QPushButton* delete_ = nullptr;
+    QPushButton* previous_ = nullptr;
+    QPushButton* next_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+};
+
+} // namespace medvale::reception

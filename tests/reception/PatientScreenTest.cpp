@@ -1,0 +1,134 @@
+#include "ReceptionScreenTest.h"
+#include "support/ScreenChecks.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QtTest/QTest>
+
+namespace medvale::test {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+class PatientScreenTest : public ReceptionScreenTest {
+protected:
+    void SetUp() override {
+        ReceptionScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        addDepartment(1, "GENERAL");
+        addDepartment(2, "Women's Health");
+        addConsultant(1, "DR ONE", 1);
+        addConsultant(7, "DR A'ISHA", 2, 800);
+        addConsultant(8, "DR RESTING", 2, 900, false);
+        screen = screens->open("frmPatient");
+    }
+
+    QLineEdit* edit(const char* name) { return child<QLineEdit>(screen, name); }
+    QComboBox* list(const char* name) { return child<QComboBox>(screen, name); }
+    // Saves, answering the save question with `answer` when it is asked; the messages shown.
+    std::vector<ShownMessage> save(std::initializer_list<bool> answers = {}) {
+        messages.clear();
+        messages.answer(answers);
+        click(screen, "cmdSave");
+        return messages.shown();
+    }
+
+    ui::Screen* screen = nullptr;
+};
+
+TEST_P(PatientScreenTest, RegistersATypedPatientAndDeletesTheVisitAgain) {
+    EXPECT_EQ(screen->windowTitle(), "Registration Form");
+    // On Linux a drop-down list is announced by its current item, here the blank blood group; its
+    // caption is there as its label.
+    EXPECT_EQ(UncaptionedInputs(*screen), QStringList{"BloodGroup"});
+    EXPECT_EQ(edit("PatientID")->text(), "1");
+    EXPECT_EQ(edit("MRNumber")->text(), "202612-00001");
+    EXPECT_EQ(child<QDateEdit>(screen, "VisitDate")->text(), "13-Dec-2026");
+    EXPECT_EQ(child<QSpinBox>(screen, "DoctorNo")->value(), 1);
+    EXPECT_FALSE(child<QTabWidget>(screen, "SSTab1")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(screen, "cmdDelete")->isEnabled()) << "nothing saved yet";
+
+    // The three checks of Save, in order, with their titles.
+    std::vector<ShownMessage> shown = save();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Name");
+    EXPECT_EQ(shown[0].text, "Enter Patient Name Please.");
+    QTest::keyClicks(edit("PatientName"), "ali o'brien");
+    EXPECT_EQ(edit("PatientName")->text(), "ALI O'BRIEN");
+    list("Department")->setCurrentIndex(-1);
+    shown = save();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Department");
+    EXPECT_EQ(shown[0].text, "Select a department please.");
+    list("Department")->setCurrentIndex(1);
+    EXPECT_EQ(list("Consultant")->count(), 1) << "only active consultants of the department";
+    EXPECT_EQ(list("Consultant")->itemText(0), "7      DR A'ISHA      800");
+    list("Consultant")->setCurrentIndex(-1);
+    shown = save();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Consulantt");
+    EXPECT_EQ(shown[0].text, "Select a consultant please.");
+    EXPECT_EQ(CountRecords(session(), "PHistory", {}), 0);
+
+    list("Consultant")->setCurrentIndex(0);
+    QTest::keyClicks(list("Gender"), "F");
+    EXPECT_EQ(list("Gender")->currentText(), "Male") << "typing is ignored";
+    QTest::keyClicks(edit("CNIC"), "1234567890123");
+    EXPECT_EQ(edit("CNIC")->text(), "12345-6789012-3");
+    QTest::keyClicks(edit("Address"), "3 King's Road");
+    shown = save({true});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Save OPD");
+    EXPECT_EQ(shown[0].text, "Do you want to save this record?");
+    EXPECT_EQ(shown[0].preselected, ui::DefaultAnswer::No);
+    EXPECT_EQ(rows("SELECT PName, Gender, Address, CNIC, PContactNo FROM Patients"),
+              Rows{"ALI O'BRIEN | Male | 3 King's Road | 12345-6789012-3 | 000"});
+    EXPECT_EQ(rows("SELECT PRNo, Mont, MSNO, RgDate, DSNo, DepID, DID, Age FROM PHistory"),
+              Rows{"202612-00001 | Dec-2026 | 1 | 2026-12-13 | 1 | 2 | 7 | .."});
+    EXPECT_EQ(edit("Age")->text(), "..");
+    EXPECT_FALSE(child<QSpinBox>(screen, "DoctorNo")->isEnabled());
+
+    messages.answer({true});
+    click(screen, "cmdDelete");
+    ASSERT_EQ(messages.shown().back().title, "Delete");
+    EXPECT_EQ(messages.shown().back().text, "Do you want to delete this record?");
+    EXPECT_EQ(messages.shown().back().preselected, ui::DefaultAnswer::No);
+    EXPECT_EQ(CountRecords(session(), "PHistory", {}), 0);
+    EXPECT_EQ(CountRecords(session(), "Patients", {}), 0);
+    EXPECT_EQ(edit("PatientName")->text(), "ALI O'BRIEN") << "the fields stay on the screen";
+}
+
+TEST_P(PatientScreenTest, PatientIdEntryNavigationAndReadOnlyVisits) {
+    const qint64 pid = addVisit("202612-00001", clock().today().addDays(-1), 4, 2, 7, "SARA D'SOUZA");
+    addVisit("202612-00002", clock().today(), 1, 1, 1, "TODAY");
+    click(screen, "cmdClear");
+    EXPECT_EQ(edit("MRNumber")->text(), "202612-00003");
+    EXPECT_EQ(child<QSpinBox>(screen, "DoctorNo")->value(), 2);
+
+    edit("PatientID")->setText(QString::number(pid));
+    QTest::keyClick(edit("PatientID"), Qt::Key_Return);
+    EXPECT_EQ(edit("PatientName")->text(), "SARA D'SOUZA");
+    EXPECT_EQ(edit("MRNumber")->text(), "202612-00003");
+
+    click(screen, "cmdPrevious");
+    EXPECT_EQ(edit("MRNumber")->text(), "202612-00002");
+    EXPECT_TRUE(child<QPushButton>(screen, "cmdSave")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(screen, "cmdNext")->isEnabled());
+    click(screen, "cmdPrevious");
+    EXPECT_EQ(edit("MRNumber")->text(), "202612-00001");
+    EXPECT_EQ(list("Department")->currentText(), "2      Women's Health");
+    EXPECT_EQ(list("Consultant")->currentText(), "7      DR A'ISHA      800");
+    EXPECT_EQ(child<QSpinBox>(screen, "DoctorNo")->value(), 4);
+    EXPECT_FALSE(child<QPushButton>(screen, "cmdSave")->isEnabled()) << "yesterday's visit is read-only";
+    EXPECT_FALSE(child<QPushButton>(screen, "cmdDelete")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(screen, "cmdPrevious")->isEnabled());
+}
+
+MEDVALE_ON_BOTH_BACKENDS(PatientScreenTest);
+
+} // namespace
+} // namespace medvale::test
