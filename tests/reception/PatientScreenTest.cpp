@@ -126,6 +126,14 @@ TEST_P(PatientScreenTest, PatientIdEntryNavigationAndReadOnlyVisits) {
     EXPECT_FALSE(child<QPushButton>(screen, "cmdSave")->isEnabled()) << "yesterday's visit is read-only";
     EXPECT_FALSE(child<QPushButton>(screen, "cmdDelete")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(screen, "cmdPrevious")->isEnabled());
+
+    // The patient search hands over a visit to edit, or a patient for a new visit.
+    screens->handOff("frmPatient", {{"SNO", 2}});
+    EXPECT_EQ(edit("MRNumber")->text(), "202612-00002");
+    screens->handOff("frmPatient", {{"PID", pid}});
+    EXPECT_EQ(edit("PatientName")->text(), "SARA D'SOUZA");
+    EXPECT_EQ(edit("MRNumber")->text(), "202612-00003");
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 MEDVALE_ON_BOTH_BACKENDS(PatientScreenTest);

@@ -243,6 +243,45 @@ TEST_P(VisitRegistrationTest, YesterdaysVisitIsReadOnly) {
     }
 }
 
+// Save and the department and consultant lists need "Save General Record", Delete "Delete Record"; the
+// lists of a loaded visit also need its OPD charges to be of the open accounts session.
+TEST_P(VisitRegistrationTest, ControlsFollowTheReceptionRightsAndTheChargesSession) {
+    addVisit("202612-00001", clock().today(), 1);
+    struct Case {
+        const char* what;
+        std::optional<Flag> withheld;
+        int chargesSession;
+        bool save;
+        bool lists;
+        bool remove;
+    };
+    const std::vector<Case> cases{
+        {"every right", {}, 0, true, true, true},
+        {"without Save General Record", Flag::RSav, 0, false, false, true},
+        {"without Delete Record", Flag::Rdlt, 0, true, true, false},
+        {"charges of an earlier session", {}, 5, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session().values().currentRights = RightsMatrix::all();
+        if (c.withheld)
+            session().values().currentRights.set(S(2, *c.withheld), false);
+        session().Execute("DELETE FROM TempAcc");
+        if (c.chargesSession != 0)
+            session().Execute("INSERT INTO TempAcc (PRNO, CompN, SnID) VALUES (?, ?, ?)",
+                              {"202612-00001", session().workstation(), c.chargesSession});
+        VisitRegistration registration(session());
+        EXPECT_EQ(registration.clear().mrNumber, "202612-00002");
+        EXPECT_EQ(registration.controls().save, c.save);
+        ASSERT_TRUE(registration.previous());
+        const reception::VisitControls controls = registration.controls();
+        EXPECT_EQ(controls.save, c.save);
+        EXPECT_EQ(controls.departmentAndConsultant, c.lists);
+        EXPECT_EQ(controls.remove, c.remove);
+        EXPECT_FALSE(controls.doctorNo);
+    }
+}
+
 TEST_P(VisitRegistrationTest, AnExistingPatientIdCopiesTheMasterDataAndKeepsAFreshMrNumber) {
     const qint64 pid = addVisit("202612-00001", clock().today().addDays(-3), 1, 1, 1, "SARA D'SOUZA");
     session().Execute("UPDATE Patients SET Address = ?, CNIC = ?, BloodGroup = ? WHERE PID = ?",
