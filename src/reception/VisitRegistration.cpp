@@ -153,7 +153,7 @@ Outcome VisitRegistration::save(VisitRecord& record, const Ask& ask) {
         }
         const QString month = MonthText(record.date);
         numbers = freeMrNumber(DrawNumber(session_, "PHistory", "MSNO", "Mont = ?", {month}));
-        doctorNo = lockedDoctorNo(record.doctorNo, record.date);
+        doctorNo = lockedDoctorNo(std::max(record.doctorNo, 1), record.date);
         QSqlQuery inserted = session_.Execute(
             "INSERT INTO PHistory (Refby, DID, DepID, BP, PWeight, Age, Remarks, AttendantName, AttRelation,"
             " AttGender, AttAge, AttContactNo, PID, DSNo, PRNo, Mont, MSNO, RgDate, RTime, Admitted)"
