@@ -1,7 +1,6 @@
 #include "core/QueryHelpers.h"
 #include "support/DatabaseTest.h"
-
-#include <QProcess>
+#include "support/WorkerRun.h"
 
 namespace medvale::test {
 namespace {
@@ -14,29 +13,7 @@ TEST_P(DrawNumberConcurrency, FourWorkstationsNeverShareANumberNorLoseARow) {
     constexpr int Documents = 200;
     session().Execute("CREATE TABLE ScratchDocs (DocNo INTEGER NOT NULL UNIQUE, Ws VARCHAR(20) NOT NULL)");
 
-    const ConnectionSpec& spec = databaseSpec();
-    std::vector<std::unique_ptr<QProcess>> workers;
-    for (int i = 1; i <= Workstations; ++i) {
-        auto worker = std::make_unique<QProcess>();
-        worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const QString name = QString("WS-%1").arg(i);
-        QStringList args;
-        if (spec.backend == Backend::Sqlite) {
-            args << "sqlite" << spec.sqlitePath;
-        } else {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("MEDVALE_WORKER_PASSWORD", spec.password);
-            worker->setProcessEnvironment(env);
-            args << "postgres" << spec.host << QString::number(spec.port) << spec.database << spec.user;
-        }
-        worker->start(DRAW_NUMBER_WORKER, args << name << QString::number(Documents));
-        workers.push_back(std::move(worker));
-    }
-    for (auto& worker : workers) {
-        ASSERT_TRUE(worker->waitForFinished(120000));
-        EXPECT_EQ(worker->exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(worker->exitCode(), 0);
-    }
+    RunWorkers(DRAW_NUMBER_WORKER, databaseSpec(), Workstations, Documents, 120000);
 
     QSqlQuery totals =
         session().Execute("SELECT count(*), count(DISTINCT DocNo), min(DocNo), max(DocNo) FROM ScratchDocs");

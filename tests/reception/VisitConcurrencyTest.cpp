@@ -1,6 +1,6 @@
 #include "ReceptionTest.h"
 
-#include <QProcess>
+#include "support/WorkerRun.h"
 
 namespace medvale::test {
 namespace {
@@ -15,28 +15,7 @@ TEST_P(VisitConcurrencyTest, FourDesksNeverShareAnMrNumberOrADoctorTokenNorOverw
     addDepartment(1, "GENERAL");
     addConsultant(1, "DR ONE", 1);
 
-    const ConnectionSpec& spec = databaseSpec();
-    std::vector<std::unique_ptr<QProcess>> desks;
-    for (int i = 1; i <= Desks; ++i) {
-        auto desk = std::make_unique<QProcess>();
-        desk->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QStringList args;
-        if (spec.backend == Backend::Sqlite) {
-            args << "sqlite" << spec.sqlitePath;
-        } else {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("MEDVALE_WORKER_PASSWORD", spec.password);
-            desk->setProcessEnvironment(env);
-            args << "postgres" << spec.host << QString::number(spec.port) << spec.database << spec.user;
-        }
-        desk->start(VISIT_WORKER, args << QString("WS-%1").arg(i) << QString::number(Visits));
-        desks.push_back(std::move(desk));
-    }
-    for (auto& desk : desks) {
-        ASSERT_TRUE(desk->waitForFinished(300000));
-        EXPECT_EQ(desk->exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(desk->exitCode(), 0);
-    }
+    RunWorkers(VISIT_WORKER, databaseSpec(), Desks, Visits, 300000);
 
     QSqlQuery visits =
         session().Execute("SELECT count(*), count(DISTINCT PRNo), min(PRNo), max(PRNo), count(DISTINCT PID),"
