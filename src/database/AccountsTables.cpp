@@ -135,7 +135,7 @@ Table TempAcc() {
                       .columns = {TextColumn("PRNO"), IntegerColumn("ActNO"), TextColumn("AccTitle"),
                                   TextColumn("Details"), IntegerColumn("SecID"), MoneyColumn("Price"),
                                   MoneyColumn("Disc"), MoneyColumn("Net"), TextColumn("CompN"),
-                                  IntegerColumn("AccTID"), IntegerColumn("SnID")}});
+                                  IntegerColumn("AccTID"), IntegerColumn("SnID"), IntegerColumn("SNO2")}});
 }
 
 Table TempSupp() {

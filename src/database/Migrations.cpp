@@ -43,10 +43,16 @@ void RetireDeletedConsultantIds(Session& session) {
     }
 }
 
+// A default charge line keeps its sub-account number, so lines of one account head stay apart.
+void AddChargeItemToWorkLines(Session& session) {
+    EnsureColumn(session, "TempAcc", "SNO2");
+}
+
 std::vector<Migration> AllMigrations() {
     return {
         {1, "Visit serials follow their MR numbers", AlignVisitSerials},
         {2, "Ids of deleted consultants are kept apart", RetireDeletedConsultantIds},
+        {3, "OPD charge lines keep their sub account", AddChargeItemToWorkLines},
     };
 }
 

@@ -2,6 +2,8 @@
 
 #include "reception/ConsultantCatalogue.h"
 #include "reception/DepartmentCatalogue.h"
+#include "reception/OpdChargesTab.h"
+#include "reception/PatientAccountsTab.h"
 #include "reception/ReceptionWidgets.h"
 #include "reception/VisitNumbers.h"
 #include "ui/Fillers.h"
@@ -26,8 +28,9 @@ namespace medvale::reception {
 
 namespace {
 
-// The tabs of the lower half, in order; they come with the charges, lab and printing work.
-const QStringList LowerTabs{"OPD", "Lab Test", "Special Diagnosting", "OPD General Exp.", "Patient Accounts"};
+// The tabs between "OPD" and "Patient Accounts", in order; they come with the lab and general charges
+// work.
+const QStringList LaterTabs{"Lab Test", "Special Diagnosting", "OPD General Exp."};
 
 void SetText(QComboBox* list, const QString& text) {
     const int index = list->findText(text.trimmed().isEmpty() ? text : text.trimmed(), Qt::MatchFixedString);
@@ -151,6 +154,10 @@ QWidget* PatientScreen::buildConsultant() {
     QGroupBox* frame = Frame("Consultant", form);
     department_ = widgets::FixedList("Department");
     consultant_ = widgets::FixedList("Consultant");
+    connect(consultant_, &QComboBox::currentIndexChanged, this, [this] {
+        if (!showing_)
+            runGuarded([this] { consultantChosen(); });
+    });
     connect(department_, &QComboBox::currentIndexChanged, this, [this] {
         if (!showing_)
             runGuarded([this] { fillConsultants(); });
@@ -225,10 +232,14 @@ QWidget* PatientScreen::buildButtons() {
 QTabWidget* PatientScreen::buildTabs() {
     tabs_ = new QTabWidget;
     tabs_->setObjectName("SSTab1");
-    for (const QString& caption : LowerTabs)
-        tabs_->addTab(new QWidget, caption);
+    opd_ = new OpdChargesTab;
+    connect(opd_, &OpdChargesTab::discountTyped, this, &PatientScreen::discountTyped);
+    tabs_->addTab(opd_, "OPD");
+    for (const QString& caption : LaterTabs)
+        tabs_->setTabEnabled(tabs_->addTab(new QWidget, caption), false);
+    accounts_ = new PatientAccountsTab;
+    tabs_->addTab(accounts_, "Patient Accounts");
     tabs_->setCurrentIndex(0);
-    tabs_->setEnabled(false);
     return tabs_;
 }
 
@@ -241,6 +252,7 @@ void PatientScreen::loadHandOff(const ui::HandOff& values) {
         if (const auto record = registration_.load(values.value("SNO").toLongLong(), Direction::Backward))
             show(*record);
         applyControls();
+        chargesLoaded(false);
     } else {
         patientId_->setText(values.value("PID").toString());
         enterPatientId();
@@ -254,6 +266,7 @@ void PatientScreen::clear() {
     showing_ = false;
     show(registration_.clear());
     applyControls();
+    chargesLoaded(true);
 }
 
 void PatientScreen::show(const VisitRecord& r) {
@@ -349,6 +362,7 @@ void PatientScreen::enterPatientId() {
         if (const auto record = registration_.enterPatientId(patientId_->text())) {
             show(*record);
             applyControls();
+            chargesLoaded(true);
         }
     });
 }
@@ -388,6 +402,7 @@ void PatientScreen::save() {
         const Outcome outcome = registration_.save(record, widgets::AskNoFirst);
         show(record);
         applyControls();
+        refreshCharges();
         if (outcome.result != Outcome::Result::Refused)
             return;
         widgets::ShowNotice(outcome.notice);
@@ -404,6 +419,7 @@ void PatientScreen::remove() {
     runGuarded([this] {
         const Outcome outcome = registration_.remove(widgets::AskNoFirst);
         applyControls();
+        refreshCharges();
         if (outcome.result == Outcome::Result::Refused)
             widgets::ShowNotice(outcome.notice);
     });
@@ -414,7 +430,45 @@ void PatientScreen::step(bool back) {
         if (const auto record = back ? registration_.previous() : registration_.next())
             show(*record);
         applyControls();
+        chargesLoaded(false);
     });
+}
+
+void PatientScreen::chargesLoaded(bool newVisit) {
+    if (newVisit)
+        registration_.charges().applyFee(VisitCharges::FeeOfItem(consultant_->currentText()));
+    refreshCharges();
+}
+
+// Choosing another consultant reprices the fee line of a visit that can still change.
+void PatientScreen::consultantChosen() {
+    if (registration_.isReadOnly())
+        return;
+    registration_.charges().applyFee(VisitCharges::FeeOfItem(consultant_->currentText()));
+    refreshCharges();
+}
+
+void PatientScreen::discountTyped(const ChargeLine& line, const QString& text) {
+    runGuarded([this, line, text] {
+        // Only digits can be typed; anything else leaves the line as it was.
+        const std::optional<Money> discount = Money::parse(text.trimmed().isEmpty() ? "0" : text);
+        const Outcome outcome =
+            discount ? registration_.charges().setDiscount(line, *discount) : Outcome::Declined();
+        refreshCharges();
+        if (outcome.result == Outcome::Result::Refused)
+            widgets::ShowNotice(outcome.notice);
+    });
+}
+
+void PatientScreen::refreshCharges() {
+    VisitCharges& charges = registration_.charges();
+    const std::vector<ChargeLine> lines = charges.lines();
+    const bool changeable = registration_.controls().save;
+    std::vector<bool> editable;
+    for (const ChargeLine& line : lines)
+        editable.push_back(changeable && charges.editable(line));
+    opd_->show(lines, editable, charges.total());
+    accounts_->show(charges.accounts(registration_.mrNumber()), charges.mayReadAccounts());
 }
 
 } // namespace medvale::reception

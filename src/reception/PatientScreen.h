@@ -12,9 +12,13 @@ class QTabWidget;
 
 namespace medvale::reception {
 
+class OpdChargesTab;
+class PatientAccountsTab;
+
 // frmPatient, "Registration Form": the reception screen. Its upper half registers a patient and one
-// visit on VisitRegistration; the tabs of the lower half (charges, lab invoice, special diagnostics,
-// general charges, patient accounts) are shown disabled.
+// visit on VisitRegistration. Of the lower half's tabs, "OPD" shows the visit's consultation charges
+// and "Patient Accounts" its account rows; the lab invoice, special diagnostics and general charges
+// tabs are shown disabled.
 //
 // It takes a hand-off of {"SNO": visit serial} (loads that visit, as the search for editing does) or
 // {"PID": patient id} (a new visit for the patient, as Enter in "Patient ID:").
@@ -49,6 +53,11 @@ private:
     void save();
     void remove();
     void step(bool back);
+    // After a visit's charges were loaded: a new visit gets the chosen consultant's fee.
+    void chargesLoaded(bool newVisit);
+    void consultantChosen();
+    void discountTyped(const ChargeLine& line, const QString& text);
+    void refreshCharges();
 
     VisitRegistration registration_;
     // Set while the screen fills its fields itself, so their change handlers stay quiet.
@@ -83,6 +92,8 @@ private:
     QPushButton* previous_ = nullptr;
     QPushButton* next_ = nullptr;
     QTabWidget* tabs_ = nullptr;
+    OpdChargesTab* opd_ = nullptr;
+    PatientAccountsTab* accounts_ = nullptr;
 };
 
 } // namespace medvale::reception

@@ -48,7 +48,8 @@ const QStringList VisitRegistration::BloodGroups{" ",      "A+ive",  "A-ive", "B
                                                  "AB+ive", "AB-ive", "O+ive", "O-ive"};
 
 VisitRegistration::VisitRegistration(Session& session)
-    : session_(session) {}
+    : session_(session)
+    , charges_(session) {}
 
 VisitRecord VisitRegistration::clear() {
     isNew_ = true;
@@ -67,6 +68,7 @@ VisitRecord VisitRegistration::clear() {
     record.doctorNo = doctorNoFrom(1, record.date);
     record.patientId = QString::number(NextNumber(session_, "Patients", "PID"));
     record.mrNumber = proposedMrNumber(record.date);
+    charges_.loadNew(record.mrNumber, currentSession_);
     return record;
 }
 
@@ -149,6 +151,7 @@ Outcome VisitRegistration::save(VisitRecord& record, const Ask& ask) {
                 throw DatabaseError(DatabaseError::Kind::Statement,
                                     "This visit was deleted at another workstation; nothing was saved.");
             visitSno = *visitSno_;
+            charges_.post(visitSno, mrNumber_, record.date, record.consultantId);
             return;
         }
         const QString month = MonthText(record.date);
@@ -162,6 +165,7 @@ Outcome VisitRegistration::save(VisitRecord& record, const Ask& ask) {
                                        << numbers.counter << record.date << time);
         inserted.next();
         visitSno = inserted.value(0).toLongLong();
+        charges_.post(visitSno, numbers.mrNumber, record.date, record.consultantId);
     });
 
     if (isNew_) {
@@ -229,6 +233,7 @@ std::optional<VisitRecord> VisitRegistration::load(qint64 serial, Direction dire
     knownPatient_ = record.patientId.toLongLong();
     mrNumber_ = record.mrNumber;
     currentSerial_ = sno;
+    charges_.loadExisting(mrNumber_, sno, currentSession_);
     departmentOpen_ = chargesSession() == currentSession_;
     return record;
 }
@@ -279,7 +284,7 @@ Outcome VisitRegistration::remove(const Ask& ask) {
             session_.Execute("DELETE FROM Patients WHERE PID = ? AND NOT EXISTS"
                              " (SELECT 1 FROM PHistory WHERE PHistory.PID = ?)",
                              {*knownPatient_, *knownPatient_});
-        session_.Execute("DELETE FROM TempAcc WHERE CompN = ?", {session_.workstation()});
+        charges_.clear();
     });
     if (admittedMeanwhile)
         return admitted;
@@ -382,8 +387,8 @@ qint64 VisitRegistration::readCurrentSession() {
 // The accounts session of the visit's OPD charges on this workstation, 1 when it has none.
 qint64 VisitRegistration::chargesSession() {
     QSqlQuery charges =
-        session_.Execute("SELECT SnID FROM TempAcc WHERE CompN = ? AND PRNO = ? ORDER BY SnID",
-                         {session_.workstation(), mrNumber_});
+        session_.Execute("SELECT SnID FROM TempAcc WHERE CompN = ? AND UID = ? AND PRNO = ? ORDER BY SnID",
+                         {session_.workstation(), session_.values().currentUserId, mrNumber_});
     return charges.next() ? charges.value(0).toLongLong() : 1;
 }
 

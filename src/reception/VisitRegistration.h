@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reception/Notice.h"
+#include "reception/VisitCharges.h"
 
 #include <QDate>
 #include <QString>
@@ -112,6 +113,8 @@ public:
     qint64 lastSerial() const { return lastSerial_; }
     // The open accounts session of the reception, 0 when there is none.
     qint64 currentSession() const { return currentSession_; }
+    // The OPD charges of the visit shown; Clear and loading a visit load them, the save posts them.
+    VisitCharges& charges() { return charges_; }
 
 private:
     struct Numbers {
@@ -128,6 +131,7 @@ private:
     qint64 chargesSession();
 
     Session& session_;
+    VisitCharges charges_;
     bool isNew_ = true;
     bool readOnly_ = false;
     QString mrNumber_;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QtTest/QTest>
 
 namespace medvale::test {
@@ -40,6 +41,53 @@ protected:
     ui::Screen* screen = nullptr;
 };
 
+Rows TabStates(const QTabWidget& tabs) {
+    Rows states;
+    for (int i = 0; i < tabs.count(); ++i)
+        states.push_back((tabs.tabText(i) + (tabs.isTabEnabled(i) ? " on" : " off")).toStdString());
+    return states;
+}
+
+// The rows of a grid, cells joined by " | ".
+Rows GridRows(const QTableWidget* grid) {
+    Rows rows;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < grid->columnCount(); ++column)
+            cells << grid->item(row, column)->text();
+        rows.push_back(cells.join(" | ").toStdString());
+    }
+    return rows;
+}
+
+// A registered visit shows its fee and default charge; a discount typed with the right changes the
+// line and the total, one above the price is refused; after the save the accounts tab lists the
+// account rows with their totals.
+TEST_P(PatientScreenTest, OpdChargesReachThePatientAccountsTab) {
+    session().Execute(
+        "INSERT INTO SubAccounts (SNO, ACCTID, ExpName, Amount, LDef) VALUES (1, 3, 'CARD', 100, 1)");
+    click(screen, "cmdClear");
+    const auto* opd = child<QTableWidget>(screen, "OPDGrid");
+    EXPECT_EQ(GridRows(opd), (Rows{"Doctor Fee | 500 | 0 | 500", "CARD | 100 | 0 | 100"}));
+    EXPECT_EQ(edit("OPDTotal")->text(), "600");
+
+    messages.clear();
+    child<QTableWidget>(screen, "OPDGrid")->item(0, 2)->setText("600");
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, "Extra Large Discount.");
+    child<QTableWidget>(screen, "OPDGrid")->item(0, 2)->setText("100");
+    EXPECT_EQ(GridRows(opd).front(), "Doctor Fee | 500 | 100 | 400");
+    EXPECT_EQ(edit("OPDTotal")->text(), "500");
+
+    QTest::keyClicks(edit("PatientName"), "ali");
+    save({true});
+    const auto* accounts = child<QTableWidget>(screen, "AccountsGrid");
+    EXPECT_EQ(GridRows(accounts), (Rows{"13-Dec-2026 | Doctor Fee | 500 | 100 | 400 | 400",
+                                        "13-Dec-2026 | CARD | 100 | 0 | 100 | 100"}));
+    EXPECT_EQ(edit("AccountsTotal")->text(), "500");
+    EXPECT_EQ(edit("AccountsReceived")->text(), "500");
+}
+
 TEST_P(PatientScreenTest, RegistersATypedPatientAndDeletesTheVisitAgain) {
     EXPECT_EQ(screen->windowTitle(), "Registration Form");
     // On Linux a drop-down list is announced by its current item, here the blank blood group; its
@@ -49,7 +97,9 @@ TEST_P(PatientScreenTest, RegistersATypedPatientAndDeletesTheVisitAgain) {
     EXPECT_EQ(edit("MRNumber")->text(), "202612-00001");
     EXPECT_EQ(child<QDateEdit>(screen, "VisitDate")->text(), "13-Dec-2026");
     EXPECT_EQ(child<QSpinBox>(screen, "DoctorNo")->value(), 1);
-    EXPECT_FALSE(child<QTabWidget>(screen, "SSTab1")->isEnabled());
+    const QTabWidget* tabs = child<QTabWidget>(screen, "SSTab1");
+    EXPECT_EQ(TabStates(*tabs), (Rows{"OPD on", "Lab Test off", "Special Diagnosting off",
+                                      "OPD General Exp. off", "Patient Accounts on"}));
     EXPECT_FALSE(child<QPushButton>(screen, "cmdDelete")->isEnabled()) << "nothing saved yet";
 
     // The three checks of Save, in order, with their titles.

@@ -266,10 +266,11 @@ TEST_P(VisitRegistrationTest, ControlsFollowTheReceptionRightsAndTheChargesSessi
         session().values().currentRights = RightsMatrix::all();
         if (c.withheld)
             session().values().currentRights.set(S(2, *c.withheld), false);
-        session().Execute("DELETE FROM TempAcc");
+        session().Execute("DELETE FROM PAccount");
         if (c.chargesSession != 0)
-            session().Execute("INSERT INTO TempAcc (PRNO, CompN, SnID) VALUES (?, ?, ?)",
-                              {"202612-00001", session().workstation(), c.chargesSession});
+            session().Execute("INSERT INTO PAccount (LOC, PRNo, RefNo, ActNo, Amount, SnId)"
+                              " SELECT 4, PRNo, CAST(SNO AS TEXT), 113, 500, ? FROM PHistory",
+                              {c.chargesSession});
         VisitRegistration registration(session());
         EXPECT_EQ(registration.clear().mrNumber, "202612-00002");
         EXPECT_EQ(registration.controls().save, c.save);

@@ -1,0 +1,79 @@
+#include "reception/OpdChargesTab.h"
+
+#include "reception/ReceptionWidgets.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace medvale::reception {
+
+namespace {
+
+enum Column { Details, Price, Disc, Net };
+
+// Fills a cell, reusing its item: a typed discount is shown again from inside the item's own change
+// signal, so that item must not be replaced.
+void SetCell(QTableWidget* grid, int row, int column, const QString& text, bool editable) {
+    QTableWidgetItem* item = grid->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        if (column != 0)
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->setItem(row, column, item);
+    }
+    item->setText(text);
+    item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
+}
+
+} // namespace
+
+OpdChargesTab::OpdChargesTab(QWidget* parent)
+    : QWidget(parent) {
+    grid_ = new QTableWidget(0, 4);
+    grid_->setObjectName("OPDGrid");
+    grid_->setAccessibleName("OPD charges");
+    grid_->setHorizontalHeaderLabels({"Details", "Price", "Disc", "Net"});
+    grid_->horizontalHeader()->setSectionResizeMode(Details, QHeaderView::Stretch);
+    grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    connect(grid_, &QTableWidget::cellChanged, this, &OpdChargesTab::cellChanged);
+
+    total_ = widgets::Field("OPDTotal");
+    total_->setReadOnly(true);
+    total_->setAlignment(Qt::AlignRight);
+    auto* totals = new QHBoxLayout;
+    totals->addStretch();
+    totals->addWidget(widgets::Caption("TOTAL:", total_));
+    totals->addWidget(total_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grid_, 1);
+    layout->addLayout(totals);
+}
+
+void OpdChargesTab::show(const std::vector<ChargeLine>& lines, const std::vector<bool>& editable,
+                         Money total) {
+    showing_ = true;
+    lines_ = lines;
+    grid_->setRowCount(static_cast<int>(lines.size()));
+    for (int row = 0; row < grid_->rowCount(); ++row) {
+        const ChargeLine& line = lines[row];
+        SetCell(grid_, row, Details, line.details, false);
+        SetCell(grid_, row, Price, line.price.toWholeString(), false);
+        SetCell(grid_, row, Disc, line.discount.toWholeString(), editable[row]);
+        SetCell(grid_, row, Net, line.net.toWholeString(), false);
+    }
+    total_->setText(total.toWholeString());
+    showing_ = false;
+}
+
+void OpdChargesTab::cellChanged(int row, int column) {
+    if (showing_ || column != Disc || row < 0 || row >= static_cast<int>(lines_.size()))
+        return;
+    emit discountTyped(lines_[row], grid_->item(row, column)->text());
+}
+
+} // namespace medvale::reception

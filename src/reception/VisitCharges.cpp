@@ -1,0 +1,196 @@
+#include "reception/VisitCharges.h"
+
+#include "core/QueryHelpers.h"
+#include "core/RecordTokens.h"
+#include "core/Session.h"
+
+#include <QSqlQuery>
+
+namespace medvale::reception {
+
+namespace {
+
+const Right DiscountRight = S(2, Flag::rA);
+const Right AccountReportsRight = S(2, Flag::RB);
+const QString Scope = "CompN = ? AND UID = ? AND SecID = 4";
+const QString OpdCode = "OPD";
+const QString LineKey = " AND ActNO = ? AND COALESCE(SNO2, 0) = ?";
+
+} // namespace
+
+const QString VisitCharges::FeeTitle = "Doctor Fee";
+
+VisitCharges::VisitCharges(Session& session)
+    : session_(session) {}
+
+Money VisitCharges::FeeOfItem(const QString& item) {
+    return Money::parse(item.trimmed().section(' ', -1)).value_or(Money());
+}
+
+QVariantList VisitCharges::scope() const {
+    return {session_.workstation(), session_.values().currentUserId};
+}
+
+void VisitCharges::clear() {
+    session_.Execute("DELETE FROM TempAcc WHERE CompN = ? AND UID = ?", scope());
+}
+
+void VisitCharges::loadNew(const QString& mrNumber, qint64 currentSession) {
+    mrNumber_ = mrNumber;
+    currentSession_ = currentSession;
+    clear();
+    QSqlQuery defaults = session_.Execute("SELECT ACCTID, SNO, ExpName, Amount FROM SubAccounts"
+                                          " WHERE ACCTID = 3 AND LDef = 1 AND Amount > 0 ORDER BY SNO");
+    while (defaults.next()) {
+        const QString name = defaults.value(2).toString();
+        const QVariant price = Money::fromSql(defaults.value(3)).toSql();
+        session_.Execute(
+            "INSERT INTO TempAcc (PRNO, ActNO, AccTitle, Details, SecID, Price, Disc, Net, CompN, UID,"
+            " AccTID, SnID, SNO2) VALUES (?, ?, ?, ?, 4, ?, 0, ?, ?, ?, ?, ?, ?)",
+            QVariantList{mrNumber, defaults.value(0), name, name, price, price} + scope() +
+                QVariantList{defaults.value(0), currentSession, defaults.value(1)});
+    }
+}
+
+void VisitCharges::loadExisting(const QString& mrNumber, qint64 visitSno, qint64 currentSession) {
+    mrNumber_ = mrNumber;
+    currentSession_ = currentSession;
+    clear();
+    session_.Execute(
+        "INSERT INTO TempAcc (PRNO, ActNO, AccTitle, Details, SecID, Price, Disc, Net, CompN, UID,"
+        " AccTID, SnID, SNO2)"
+        " SELECT CAST(? AS TEXT), ActNo, Details, Details, 4, Amount, Disc, Amountin, CAST(? AS TEXT),"
+        " CAST(? AS INTEGER), ActNo, SnId, SNO2"
+        " FROM PAccount WHERE RefNo = ? AND LOC = 4 ORDER BY SNO",
+        QVariantList{mrNumber} + scope() + QVariantList{QString::number(visitSno)});
+}
+
+void VisitCharges::applyFee(Money fee) {
+    const QVariantList current = scope() << currentSession_ << FeeHead;
+    const QString currentFee = "WHERE " + Scope + " AND SnID = ? AND ActNO = ?";
+    if (fee <= Money()) {
+        session_.Execute("DELETE FROM TempAcc " + currentFee, current);
+        return;
+    }
+    if (CountRecords(session_, "TempAcc", Scope + " AND ActNO = ?", scope() << FeeHead) == 0)
+        session_.Execute(
+            "INSERT INTO TempAcc (PRNO, ActNO, AccTitle, Details, SecID, Price, Disc, Net, CompN, UID,"
+            " AccTID, SnID, SNO2) VALUES (?, ?, ?, ?, 4, ?, 0, ?, ?, ?, ?, ?, 0)",
+            QVariantList{mrNumber_, FeeHead, FeeTitle, FeeTitle, fee.toSql(), fee.toSql()} + scope() +
+                QVariantList{FeeHead, currentSession_});
+    // A kept discount above the new fee is cut to the fee, so no line is ever owed below nothing.
+    session_.Execute("UPDATE TempAcc SET Price = ?, Disc = CASE WHEN Disc > ? THEN ? ELSE Disc END " +
+                         currentFee,
+                     QVariantList{fee.toSql(), fee.toSql(), fee.toSql()} + current);
+    session_.Execute("UPDATE TempAcc SET Net = Price - Disc " + currentFee, current);
+}
+
+std::vector<ChargeLine> VisitCharges::lines() {
+    QSqlQuery rows =
+        session_.Execute("SELECT ActNO, SNO2, Details, Price, Disc, Net, SnID FROM TempAcc WHERE " + Scope +
+                             " ORDER BY CASE WHEN ActNO = ? THEN 0 ELSE 1 END, SNO2",
+                         scope() << FeeHead);
+    std::vector<ChargeLine> result;
+    while (rows.next())
+        result.push_back({rows.value(0).toInt(), rows.value(1).toLongLong(), rows.value(2).toString(),
+                          Money::fromSql(rows.value(3)), Money::fromSql(rows.value(4)),
+                          Money::fromSql(rows.value(5)), rows.value(6).toLongLong()});
+    return result;
+}
+
+Money VisitCharges::total() {
+    return SumOfQueryValue(session_, "SELECT Net FROM TempAcc WHERE " + Scope, scope());
+}
+
+bool VisitCharges::editable(const ChargeLine& line) const {
+    return line.session == currentSession_ && session_.values().currentRights.has(DiscountRight);
+}
+
+Outcome VisitCharges::setDiscount(const ChargeLine& line, Money discount) {
+    if (!session_.values().currentRights.has(DiscountRight))
+        return Outcome::NotPermitted();
+    if (line.session != currentSession_)
+        return Outcome::Declined();
+    if (discount < Money() || discount > line.price)
+        return Outcome::Refused({ui::MessageIcon::Stop, "Extra L Disc", "Extra Large Discount."});
+    session_.Execute("UPDATE TempAcc SET Disc = ?, Net = Price - ? WHERE " + Scope + " AND SnID = ?" +
+                         LineKey,
+                     QVariantList{discount.toSql(), discount.toSql()} + scope() +
+                         QVariantList{currentSession_, line.head, line.subAccount});
+    return {};
+}
+
+// The visit's OPD token: the one its account rows carry, a new one for a visit without them.
+QString VisitCharges::visitToken(const QString& visitRef) {
+    QSqlQuery token =
+        session_.Execute("SELECT RNDT FROM PAccount WHERE RefNo = ? AND LOC = 4 AND RNDT IS NOT NULL"
+                         " ORDER BY SNO LIMIT 1",
+                         {visitRef});
+    if (token.next() && !token.value(0).toString().isEmpty())
+        return token.value(0).toString();
+    return NewRecordToken(session_, 20, "InvM", "PAccount");
+}
+
+void VisitCharges::post(qint64 visitSno, const QString& mrNumber, const QDate& date,
+                        const QVariant& consultantId) {
+    const QString visitRef = QString::number(visitSno);
+    const QString token = visitToken(visitRef);
+    mrNumber_ = mrNumber;
+    session_.Execute("UPDATE TempAcc SET PRNO = ? WHERE " + Scope, QVariantList{mrNumber} + scope());
+    const QVariant user = session_.values().currentUserId;
+    for (const ChargeLine& line : lines()) {
+        const QVariantList key{visitRef, line.head, line.subAccount};
+        const QVariantList amounts{consultantId,
+                                   line.price.toSql(),
+                                   line.discount.toSql(),
+                                   line.net.toSql(),
+                                   line.net.toSql(),
+                                   session_.workstation(),
+                                   user,
+                                   line.session};
+        const QSqlQuery updated =
+            session_.Execute("UPDATE PAccount SET Code = ?, DID = ?, Amount = ?, Disc = ?, Amountin = ?,"
+                             " AmtRec = ?, CompN = ?, UID = ?, SnId = ?, PRNo = ?, Details = ?"
+                             " WHERE RefNo = ? AND LOC = 4 AND ActNo = ? AND COALESCE(SNO2, 0) = ?",
+                             QVariantList{OpdCode} + amounts + QVariantList{mrNumber, line.details} + key);
+        if (updated.numRowsAffected() > 0)
+            continue;
+        session_.Execute(
+            "INSERT INTO PAccount (DID, Amount, Disc, Amountin, AmtRec, CompN, UID, SnId, LOC, RefNo,"
+            " ActNo, SNO2, Code, Dat, Details, RNDT, PRNo, Qty, Prints)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, 4, ?, ?, ?, ?, ?, ?, ?, ?, 1, 0)",
+            amounts + key + QVariantList{OpdCode, date, line.details, token, mrNumber});
+    }
+    session_.Execute("DELETE FROM PAccount WHERE RefNo = ? AND LOC = 4 AND NOT EXISTS (SELECT 1 FROM TempAcc"
+                     " WHERE TempAcc.CompN = ? AND TempAcc.UID = ? AND TempAcc.SecID = 4"
+                     " AND TempAcc.ActNO = PAccount.ActNo"
+                     " AND COALESCE(TempAcc.SNO2, 0) = COALESCE(PAccount.SNO2, 0))",
+                     QVariantList{visitRef} + scope());
+}
+
+std::vector<AccountEntry> VisitCharges::accounts(const QString& mrNumber) {
+    QSqlQuery rows = session_.Execute("SELECT SNO, Dat, Details, Amount, Disc, Amountin, AmtRec FROM PAccount"
+                                      " WHERE PRNo = ? ORDER BY SNO",
+                                      {mrNumber});
+    std::vector<AccountEntry> result;
+    while (rows.next())
+        result.push_back({rows.value(0).toLongLong(), rows.value(1).toDate(), rows.value(2).toString(),
+                          Money::fromSql(rows.value(3)), Money::fromSql(rows.value(4)),
+                          Money::fromSql(rows.value(5)), Money::fromSql(rows.value(6))});
+    return result;
+}
+
+AccountTotals VisitCharges::totals(const std::vector<AccountEntry>& entries) {
+    AccountTotals sum;
+    for (const AccountEntry& entry : entries) {
+        sum.net += entry.net;
+        sum.received += entry.received;
+    }
+    return sum;
+}
+
+bool VisitCharges::mayReadAccounts() const {
+    return session_.values().currentRights.has(AccountReportsRight);
+}
+
+} // namespace medvale::reception
