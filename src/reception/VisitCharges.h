@@ -49,7 +49,6 @@ struct AccountTotals {
 class VisitCharges {
 public:
     static constexpr int FeeHead = 113;
-    static constexpr int OpdGroup = 4;
     static const QString FeeTitle;
 
     explicit VisitCharges(Session& session);
