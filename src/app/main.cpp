@@ -1,3 +1,4 @@
+#include "admin/AdminScreens.h"
 #include "core/DataServer.h"
 #include "core/LocalFiles.h"
 #include "reception/ReceptionScreens.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
 
     shell::MainWindow window(session, files, freshWorkstation);
     reception::RegisterReceptionScreens(window.screens());
+    admin::RegisterAdminScreens(window.screens());
     window.showMaximized();
     window.screens().open("frmLogin2");
     return QApplication::exec();

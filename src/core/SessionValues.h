@@ -12,6 +12,9 @@ struct SessionValues {
     qint64 currentUserId = -1;
     QString currentUserName;
     RightsMatrix currentRights;
+    // The management section was opened with the administrator password since the last user login:
+    // "Change Password" then changes the administrator password.
+    bool administratorLogin = false;
     QString serverVersionTag;
     QString clinicName;
     QString clinicAddress;

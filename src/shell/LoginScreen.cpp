@@ -126,7 +126,7 @@ void LoginScreen::buildLayout() {
     management_->setObjectName("Command888");
     management_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     management_->setAccessibleName("Management Section");
-    connect(management_, &QPushButton::clicked, this, [this] { screens().open("frmAdmin"); });
+    connect(management_, &QPushButton::clicked, this, &LoginScreen::openManagement);
     buttons->addWidget(loginButton_);
     buttons->addWidget(management_);
     buttons->addStretch();
@@ -168,8 +168,23 @@ void LoginScreen::load() {
     password_->setFocus();
 }
 
+// Until a first start has set the administrator password there is nothing to open it with.
 void LoginScreen::updateManagementButton() {
-    management_->setEnabled(screens().has("frmAdmin"));
+    management_->setEnabled(screens().has("frmAdmin") && !service_.firstStart());
+}
+
+void LoginScreen::openManagement() {
+    try {
+        if (!service_.openForManagement(mode_->text(), server_->text())) {
+            ui::CurrentMessages().stop("Login Failed",
+                                       "The administrator password is not set yet. Log in to set it first.");
+            return;
+        }
+    } catch (const DatabaseError& error) {
+        ui::CurrentMessages().stop("Login Failed", error.description());
+        return;
+    }
+    screens().open("frmAdmin");
 }
 
 void LoginScreen::login() {

@@ -43,6 +43,7 @@ private:
     void buildLayout();
     void afterLogin(const LoginResult& result);
     void updateManagementButton();
+    void openManagement();
 
     MainWindow& mainWindow_;
     const LocalFiles& files_;

@@ -62,8 +62,14 @@ LoginResult LoginService::login(const LoginForm& form) {
     return result;
 }
 
+bool LoginService::openForManagement(QString modeLabel, const QString& dataServer) {
+    session_.OpenConnection(modeLabel, dataServer);
+    return !admin::NeedsFirstAdministratorPassword(session_);
+}
+
 bool LoginService::checkUser(const LoginForm& form) {
     SessionValues& values = session_.values();
+    values.administratorLogin = false;
     const qint64 userId = form.userNumber.trimmed().isEmpty() ? 0 : form.userNumber.trimmed().toLongLong();
     QSqlQuery user =
         session_.Execute("SELECT UID, Name, PW FROM Users WHERE UID = ? AND Name = ? AND Act = 1",

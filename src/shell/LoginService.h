@@ -43,6 +43,11 @@ public:
     LoginService(Session& session, const LocalFiles& files, bool freshWorkstation);
 
     LoginResult login(const LoginForm& form);
+    // The management button: opens the session on the login screen's mode and server. False while
+    // the database has no administrator password yet.
+    bool openForManagement(QString modeLabel, const QString& dataServer);
+    // This start found no local files and has not created its database yet.
+    bool firstStart() const { return freshWorkstation_; }
     // Sets the first administrator password of a new database (typed twice on the screen).
     void setFirstAdministratorPassword(const QString& password);
 

@@ -1,0 +1,70 @@
+#include "admin/AdministratorTab.h"
+
+#include "admin/RunRule.h"
+#include "ui/Messages.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace medvale::admin {
+
+namespace {
+
+QLineEdit* PasswordField(QFormLayout* form, const QString& caption, const QString& name) {
+    auto* field = new QLineEdit();
+    field->setObjectName(name);
+    field->setEchoMode(QLineEdit::Password);
+    auto* label = new QLabel(caption);
+    label->setBuddy(field);
+    form->addRow(label, field);
+    return field;
+}
+
+} // namespace
+
+AdministratorTab::AdministratorTab(Session& session, QWidget* parent)
+    : QWidget(parent)
+    , session_(session) {
+    auto* form = new QFormLayout(this);
+    oldPassword_ = PasswordField(form, "Old Password:", "OldPassword");
+    newPassword_ = PasswordField(form, "New Password:", "NewPassword");
+    confirm_ = PasswordField(form, "Confirm Password :", "ConfirmPassword");
+    auto* buttons = new QHBoxLayout();
+    auto* save = new QPushButton("Save");
+    save->setObjectName("SaveAdministratorPassword");
+    connect(save, &QPushButton::clicked, this, &AdministratorTab::save);
+    auto* clear = new QPushButton("Clear");
+    clear->setObjectName("ClearAdministratorPassword");
+    connect(clear, &QPushButton::clicked, this, [this] {
+        emit clearRequested();
+        oldPassword_->setFocus();
+    });
+    buttons->addWidget(save);
+    buttons->addWidget(clear);
+    buttons->addStretch();
+    form->addRow(buttons);
+}
+
+void AdministratorTab::clear() {
+    for (QLineEdit* field : {oldPassword_, newPassword_, confirm_})
+        field->clear();
+}
+
+void AdministratorTab::save() {
+    using Field = AdministratorLogin::Field;
+    const bool changed = RunRule<Field>(
+        session_,
+        [&] {
+            AdministratorLogin(session_).change(oldPassword_->text(), newPassword_->text(), confirm_->text());
+        },
+        [this](Field field) { (field == Field::OldPassword ? oldPassword_ : newPassword_)->setFocus(); });
+    if (!changed)
+        return;
+    clear();
+    ui::CurrentMessages().inform("Login", "Login Changed");
+}
+
+} // namespace medvale::admin
