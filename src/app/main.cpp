@@ -1,8 +1,10 @@
 #include "admin/AdminScreens.h"
+#include "admin/SettingsScreens.h"
 #include "core/DataServer.h"
 #include "core/LocalFiles.h"
 #include "reception/ReceptionScreens.h"
 #include "shell/MainWindow.h"
+#include "shell/PrinterChoice.h"
 
 #include <QApplication>
 #include <QFile>
@@ -24,6 +26,9 @@ int main(int argc, char* argv[]) {
     shell::MainWindow window(session, files, freshWorkstation);
     reception::RegisterReceptionScreens(window.screens());
     admin::RegisterAdminScreens(window.screens());
+    admin::RegisterSettingsScreens(window.screens(), [&window](const QString& printer) {
+        window.setMainTitle(shell::MainWindowTitle(printer));
+    });
     window.showMaximized();
     window.screens().open("frmLogin2");
     return QApplication::exec();

@@ -35,6 +35,7 @@ inline constexpr SettingCell RememberUserName{"Info", 21, "Valu"};
 inline constexpr SettingCell LoginMark{"Info", 24, "Valu"};
 inline constexpr SettingCell PrintTestResultOnCombinedReport{"Info", 25, "Valu"};
 inline constexpr SettingCell SchemaVersionMark{"Info", 26, "Valu2"};
+inline constexpr SettingCell ReportTopMargin{"Info", 27, "Valu"};
 
 inline constexpr SettingCell OpdReceiptSize{"DefOptions", 1, "Valu1"};
 inline constexpr SettingCell ExpiryAlertDays{"DefOptions", 1, "Valu3"};

@@ -48,11 +48,20 @@ void AddChargeItemToWorkLines(Session& session) {
     EnsureColumn(session, "TempAcc", "SNO2");
 }
 
+// The top margin of the main reports gets a settings row of its own (Info row 27), so saving the
+// clinic information no longer overwrites the date of the last daily maintenance (row 16).
+void AddReportTopMarginRow(Session& session) {
+    if (!session.Execute("SELECT 1 FROM Info WHERE SNO = ?", {27}).next())
+        session.Execute("INSERT INTO Info (SNO, Valu, CHK, DES) VALUES (?, ?, ?, ?)",
+                        {27, "600", 0, "Main Report Top Margins"});
+}
+
 std::vector<Migration> AllMigrations() {
     return {
         {1, "Visit serials follow their MR numbers", AlignVisitSerials},
         {2, "Ids of deleted consultants are kept apart", RetireDeletedConsultantIds},
         {3, "OPD charge lines keep their sub account", AddChargeItemToWorkLines},
+        {4, "The main reports' top margin has a settings row of its own", AddReportTopMarginRow},
     };
 }
 

@@ -59,6 +59,7 @@ TEST_P(SettingsTest, EveryNamedCellExistsInANewDatabase) {
                                     cells::LoginMark,
                                     cells::PrintTestResultOnCombinedReport,
                                     cells::SchemaVersionMark,
+                                    cells::ReportTopMargin,
                                     cells::OpdReceiptSize,
                                     cells::ExpiryAlertDays,
                                     cells::OpdReceiptCopies,

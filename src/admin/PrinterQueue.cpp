@@ -1,0 +1,89 @@
+#include "admin/PrinterQueue.h"
+
+#include "core/Commands.h"
+#include "core/QueryHelpers.h"
+#include "core/Transaction.h"
+
+namespace medvale::admin {
+
+const QString PrinterQueue::QueueSql =
+    "SELECT SNO, PrinterName, CompN, Def FROM DefaultPrinter WHERE CompN = ? ORDER BY SNO";
+
+PrinterQueue::PrinterQueue(Session& session, ui::report::Printers& printers)
+    : session_(session)
+    , printers_(printers) {}
+
+bool PrinterQueue::mayChange() const {
+    return session_.values().currentRights.has(S(12, Flag::RC));
+}
+
+void PrinterQueue::requireRight() const {
+    if (!mayChange())
+        throw RuleRefusal<Field>(refusals::PermissionNotGranted.title, refusals::PermissionNotGranted.text,
+                                 Field::None);
+}
+
+QStringList PrinterQueue::installed() const {
+    QStringList names;
+    for (const QString& name : printers_.names())
+        if (!name.trimmed().isEmpty())
+            names << name;
+    return names;
+}
+
+void PrinterQueue::add(const QString& printerName) {
+    requireRight();
+    const QString workstation = session_.workstation();
+    RunSave(session_, [&] {
+        if (RecordExists(session_, "DefaultPrinter", "SNO", "PrinterName = ? AND CompN = ?",
+                         {printerName, workstation}))
+            throw RuleRefusal<Field>("Printer exist", "Selected printer already exist. Cannot add again",
+                                     Field::None);
+        // Numbered within the workstation, so its first printer is 1 whatever the others hold.
+        const qint64 sno = NextNumberWhere(session_, "DefaultPrinter", "SNO", "CompN = ?", {workstation});
+        session_.Execute("INSERT INTO DefaultPrinter (SNO, PrinterName, CompN, Def) VALUES (?, ?, ?, 0)",
+                         {sno, printerName, workstation});
+        Renumber(session_, "DefaultPrinter", "SNO", "CompN = ?", {workstation});
+    });
+}
+
+void PrinterQueue::remove(int sno) {
+    requireRight();
+    const QString workstation = session_.workstation();
+    RunSave(session_, [&] {
+        session_.Execute("DELETE FROM DefaultPrinter WHERE SNO = ? AND CompN = ?", {sno, workstation});
+        if (CountRecords(session_, "DefaultPrinter", "Def = 1 AND CompN = ?", {workstation}) == 0)
+            session_.Execute(
+                "UPDATE DefaultPrinter SET Def = 1 WHERE CompN = ? AND SNO = (SELECT min(SNO) FROM "
+                "DefaultPrinter WHERE CompN = ?)",
+                {workstation, workstation});
+        Renumber(session_, "DefaultPrinter", "SNO", "CompN = ?", {workstation});
+    });
+    loadCurrent();
+}
+
+void PrinterQueue::setCurrent(int sno) {
+    requireRight();
+    const QString workstation = session_.workstation();
+    RunSave(session_, [&] {
+        session_.Execute("UPDATE DefaultPrinter SET Def = 0 WHERE CompN = ?", {workstation});
+        session_.Execute("UPDATE DefaultPrinter SET Def = 1 WHERE SNO = ? AND CompN = ?", {sno, workstation});
+    });
+    loadCurrent();
+}
+
+QString PrinterQueue::current() const {
+    return session_.values().defaultPrinterName;
+}
+
+void PrinterQueue::loadCurrent() {
+    SessionValues& values = session_.values();
+    QSqlQuery current = session_.Execute(
+        "SELECT SNO, PrinterName FROM DefaultPrinter WHERE Def = 1 AND CompN = ? ORDER BY SNO",
+        {session_.workstation()});
+    const bool found = current.next();
+    values.printerSlot = found ? current.value(0).toInt() : 0;
+    values.defaultPrinterName = found ? current.value(1).toString() : QString();
+}
+
+} // namespace medvale::admin
