@@ -34,10 +34,10 @@ int main(int argc, char** argv) {
 
     QTemporaryDir folder;
     medvale::Session session("BENCH", medvale::BaseFolder(folder.path()));
-    medvale::ConnectionSpec spec;
-    spec.sqlitePath = QDir(folder.path()).filePath("MedvaleData.sqlite");
-    spec.createIfMissing = true;
-    session.open(spec);
+    medvale::ConnectionSpec connectionSpec;
+    connectionSpec.sqlitePath = QDir(folder.path()).filePath("MedvaleData.sqlite");
+    connectionSpec.createIfMissing = true;
+    session.open(connectionSpec);
     medvale::schema::CreateNewDatabase(session);
     medvale::bench::GenerateVisits(session, Visits);
     medvale::schema::UpgradeSchema(session, true);

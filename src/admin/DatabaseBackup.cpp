@@ -64,9 +64,9 @@ void CheckCounts(const RowCounts& expected, const RowCounts& found, const QStrin
 // Opens an embedded database file on its own connection and checks its integrity.
 RowCounts VerifySqliteFile(const QString& file) {
     Session copy("BACKUP-CHECK", BaseFolder(QFileInfo(file).absolutePath()));
-    ConnectionSpec spec;
-    spec.sqlitePath = file;
-    copy.open(spec);
+    ConnectionSpec connectionSpec;
+    connectionSpec.sqlitePath = file;
+    copy.open(connectionSpec);
     QSqlQuery check = copy.Execute("PRAGMA integrity_check");
     const QString verdict = check.next() ? check.value(0).toString() : QString();
     if (verdict != "ok")
@@ -134,9 +134,9 @@ BackupResult DatabaseBackup::backupPostgres(const QString& file) {
             throw BackupError("The database did not export a snapshot for the backup.");
         const QString snapshotId = exported.value(0).toString();
         result.rowCounts = CountRows(session_);
-        RunPostgresTool("pg_dump", session_.spec(),
+        RunPostgresTool("pg_dump", session_.connectionSpec(),
                         {"--format=plain", "--no-owner", "--no-privileges", "--snapshot=" + snapshotId,
-                         "--file=" + file, "--dbname=" + session_.spec().database});
+                         "--file=" + file, "--dbname=" + session_.connectionSpec().database});
     }
     CheckCounts(result.rowCounts, CountDumpRows(file), file);
     return result;

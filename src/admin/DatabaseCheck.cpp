@@ -14,10 +14,10 @@ namespace {
 // The layout of a new database, read from one built in memory.
 std::vector<std::string> ExpectedCatalog() {
     Session model("CHECK-MODEL", BaseFolder(QDir::tempPath()));
-    ConnectionSpec spec;
-    spec.sqlitePath = ":memory:";
-    spec.createIfMissing = true;
-    model.open(spec);
+    ConnectionSpec connectionSpec;
+    connectionSpec.sqlitePath = ":memory:";
+    connectionSpec.createIfMissing = true;
+    model.open(connectionSpec);
     schema::CreateNewDatabase(model);
     return schema::ReadCatalog(model);
 }

@@ -23,19 +23,20 @@ QString FindProgram(const QString& program) {
 
 } // namespace
 
-void RunPostgresTool(const QString& program, const ConnectionSpec& spec, const QStringList& arguments) {
+void RunPostgresTool(const QString& program, const ConnectionSpec& connectionSpec,
+                     const QStringList& arguments) {
     QStringList args;
-    if (!spec.host.isEmpty())
-        args << "--host=" + spec.host;
-    args << "--port=" + QString::number(spec.port);
-    if (!spec.user.isEmpty())
-        args << "--username=" + spec.user;
+    if (!connectionSpec.host.isEmpty())
+        args << "--host=" + connectionSpec.host;
+    args << "--port=" + QString::number(connectionSpec.port);
+    if (!connectionSpec.user.isEmpty())
+        args << "--username=" + connectionSpec.user;
     args << "--no-password" << arguments;
 
     QProcess tool;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!spec.password.isEmpty())
-        env.insert("PGPASSWORD", spec.password);
+    if (!connectionSpec.password.isEmpty())
+        env.insert("PGPASSWORD", connectionSpec.password);
     tool.setProcessEnvironment(env);
     tool.start(FindProgram(program), args);
     if (!tool.waitForStarted())
@@ -83,19 +84,20 @@ bool IsPlainDatabaseName(const QString& name) {
     return plain.match(name).hasMatch();
 }
 
-void CreatePostgresDatabase(const ConnectionSpec& spec) {
-    if (!IsPlainDatabaseName(spec.database))
-        throw BackupError(QString("\"%1\" is not a usable database name.").arg(spec.database));
-    ConnectionSpec maintenance = spec;
+void CreatePostgresDatabase(const ConnectionSpec& connectionSpec) {
+    if (!IsPlainDatabaseName(connectionSpec.database))
+        throw BackupError(QString("\"%1\" is not a usable database name.").arg(connectionSpec.database));
+    ConnectionSpec maintenance = connectionSpec;
     maintenance.database = "postgres";
     Session server("ADMIN", BaseFolder(QDir::tempPath()));
     try {
         server.open(maintenance);
-        if (server.Execute("SELECT 1 FROM pg_database WHERE datname = ?", {spec.database}).next())
-            throw BackupError(
-                QString("The database %1 exists already; it is not overwritten.").arg(spec.database));
+        if (server.Execute("SELECT 1 FROM pg_database WHERE datname = ?", {connectionSpec.database}).next())
+            throw BackupError(QString("The database %1 exists already; it is not overwritten.")
+                                  .arg(connectionSpec.database));
         // The name was checked above: CREATE DATABASE takes no bound name.
-        server.Execute("CREATE DATABASE \"" + spec.database + "\" ENCODING 'UTF8' TEMPLATE template0");
+        server.Execute("CREATE DATABASE \"" + connectionSpec.database +
+                       "\" ENCODING 'UTF8' TEMPLATE template0");
     } catch (const DatabaseError& error) {
         throw BackupError(error.description());
     }

@@ -41,46 +41,49 @@ void Session::OpenConnection(QString& modeLabel, const QString& dataServer) {
 ConnectionSpec Session::ConnectionFor(bool serverMode, const QString& dataServer,
                                       const BaseFolder& baseFolder) {
     const DataServer server = ResolveDataServer(dataServer, LocalComputerName());
-    ConnectionSpec spec;
-    spec.backend = server.backend;
+    ConnectionSpec connectionSpec;
+    connectionSpec.backend = server.backend;
     if (server.backend == Backend::Sqlite) {
-        spec.sqlitePath = baseFolder.embeddedDatabase();
-        return spec;
+        connectionSpec.sqlitePath = baseFolder.embeddedDatabase();
+        return connectionSpec;
     }
     const PostgresLogin login = PostgresLogin::load(baseFolder);
-    spec.database = login.database;
-    spec.port = server.port;
+    connectionSpec.database = login.database;
+    connectionSpec.port = server.port;
     if (serverMode) {
         // The operating-system user as the role, over the local socket on the server's own machine.
-        spec.host = server.host.compare("localhost", Qt::CaseInsensitive) == 0 ? QString() : server.host;
+        connectionSpec.host =
+            server.host.compare("localhost", Qt::CaseInsensitive) == 0 ? QString() : server.host;
     } else {
-        spec.host = server.host;
-        spec.user = login.role;
-        spec.password = login.password;
+        connectionSpec.host = server.host;
+        connectionSpec.user = login.role;
+        connectionSpec.password = login.password;
     }
-    return spec;
+    return connectionSpec;
 }
 
-void Session::open(const ConnectionSpec& spec) {
+void Session::open(const ConnectionSpec& connectionSpec) {
     close();
-    spec_ = spec;
-    dialect_ = SqlDialect(spec.backend);
+    spec_ = connectionSpec;
+    dialect_ = SqlDialect(connectionSpec.backend);
 
-    if (spec.backend == Backend::Sqlite && !spec.createIfMissing && !QFileInfo::exists(spec.sqlitePath))
-        throw DatabaseError(DatabaseError::Kind::ConnectionLost,
-                            QString("The database file \"%1\" does not exist.").arg(spec.sqlitePath));
+    if (connectionSpec.backend == Backend::Sqlite && !connectionSpec.createIfMissing &&
+        !QFileInfo::exists(connectionSpec.sqlitePath))
+        throw DatabaseError(
+            DatabaseError::Kind::ConnectionLost,
+            QString("The database file \"%1\" does not exist.").arg(connectionSpec.sqlitePath));
 
     connectionName_ = NewConnectionName();
     db_ = QSqlDatabase::addDatabase(dialect_.driverName(), connectionName_);
-    if (spec.backend == Backend::Sqlite) {
-        db_.setDatabaseName(spec.sqlitePath);
+    if (connectionSpec.backend == Backend::Sqlite) {
+        db_.setDatabaseName(connectionSpec.sqlitePath);
         db_.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
     } else {
-        db_.setHostName(spec.host);
-        db_.setPort(spec.port);
-        db_.setDatabaseName(spec.database);
-        db_.setUserName(spec.user);
-        db_.setPassword(spec.password);
+        db_.setHostName(connectionSpec.host);
+        db_.setPort(connectionSpec.port);
+        db_.setDatabaseName(connectionSpec.database);
+        db_.setUserName(connectionSpec.user);
+        db_.setPassword(connectionSpec.password);
         db_.setConnectOptions(QString("connect_timeout=%1").arg(ConnectTimeoutSeconds));
     }
     // Exact NUMERIC values: money is read as text and converted without a detour through double.

@@ -43,7 +43,7 @@ public:
     static ConnectionSpec ConnectionFor(bool serverMode, const QString& dataServer,
                                         const BaseFolder& baseFolder);
     // Opens (or reopens) the session on an explicit target.
-    void open(const ConnectionSpec& spec);
+    void open(const ConnectionSpec& connectionSpec);
     void close();
     bool isOpen() const;
     // Closes the session if it is open and opens it again on the same target.
@@ -61,7 +61,7 @@ public:
     const QString& workstation() const { return workstation_; }
     const BaseFolder& baseFolder() const { return baseFolder_; }
     bool serverMode() const { return serverMode_; }
-    const ConnectionSpec& spec() const { return spec_; }
+    const ConnectionSpec& connectionSpec() const { return spec_; }
     QSqlDatabase& database() { return db_; }
     // The logged-in user, the rights and the other values screens share.
     SessionValues& values() { return values_; }

@@ -22,8 +22,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         if (backend() == Backend::Postgres) {
-            const ConnectionSpec& spec = databaseSpec();
-            server = QString("%1:%2").arg(spec.host).arg(spec.port);
+            const ConnectionSpec& connectionSpec = databaseSpec();
+            server = QString("%1:%2").arg(connectionSpec.host).arg(connectionSpec.port);
         }
     }
     void TearDown() override {
@@ -69,13 +69,13 @@ protected:
 
     ConnectionSpec target(const QString& folder, const QString& database) const {
         if (backend() == Backend::Sqlite) {
-            ConnectionSpec spec;
-            spec.sqlitePath = toolFolder(folder).embeddedDatabase();
-            return spec;
+            ConnectionSpec connectionSpec;
+            connectionSpec.sqlitePath = toolFolder(folder).embeddedDatabase();
+            return connectionSpec;
         }
-        ConnectionSpec spec = databaseSpec();
-        spec.database = database;
-        return spec;
+        ConnectionSpec connectionSpec = databaseSpec();
+        connectionSpec.database = database;
+        return connectionSpec;
     }
 
     QTemporaryDir scratch;

@@ -77,10 +77,10 @@ protected:
     void init(const QString& password) {
         QStringList arguments{"init", "--base-folder", site().path()};
         if (backend() == Backend::Postgres) {
-            const ConnectionSpec& spec = databaseSpec();
-            databaseName = spec.database + "_trail";
-            PostgresLogin{spec.user, spec.password, databaseName}.save(site());
-            dataServer = QString("%1:%2").arg(spec.host).arg(spec.port);
+            const ConnectionSpec& connectionSpec = databaseSpec();
+            databaseName = connectionSpec.database + "_trail";
+            PostgresLogin{connectionSpec.user, connectionSpec.password, databaseName}.save(site());
+            dataServer = QString("%1:%2").arg(connectionSpec.host).arg(connectionSpec.port);
             mode = "Client";
             arguments << "--server" << dataServer << "--database" << databaseName;
         }

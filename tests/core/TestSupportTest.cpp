@@ -15,12 +15,12 @@ TEST(PostgresAvailabilityRule, SkipsOnlyOutsideCi) {
 }
 
 TEST(PostgresAvailabilityRule, ReadsRolePasswordHostAndPort) {
-    const auto spec = ParseTestServer("postgresql://medvale:s3cr%40t@127.0.0.1:45432");
-    ASSERT_TRUE(spec);
-    EXPECT_EQ(spec->host, "127.0.0.1");
-    EXPECT_EQ(spec->port, 45432);
-    EXPECT_EQ(spec->user, "medvale");
-    EXPECT_EQ(spec->password, "s3cr@t");
+    const auto connectionSpec = ParseTestServer("postgresql://medvale:s3cr%40t@127.0.0.1:45432");
+    ASSERT_TRUE(connectionSpec);
+    EXPECT_EQ(connectionSpec->host, "127.0.0.1");
+    EXPECT_EQ(connectionSpec->port, 45432);
+    EXPECT_EQ(connectionSpec->user, "medvale");
+    EXPECT_EQ(connectionSpec->password, "s3cr@t");
 }
 
 } // namespace

@@ -30,7 +30,7 @@ TEST(NewDatabaseLayout, BothBackendsBuildTheSameCatalogue) {
     for (Backend backend : {Backend::Sqlite, Backend::Postgres}) {
         TestDatabase database(backend, folder.path());
         Session session("WS-1", BaseFolder(folder.path()));
-        session.open(database.spec());
+        session.open(database.connectionSpec());
         catalogues[i++] = ReadCatalog(session);
     }
     EXPECT_EQ(catalogues[0], catalogues[1]);

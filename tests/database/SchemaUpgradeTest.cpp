@@ -50,7 +50,7 @@ TEST_P(SchemaUpgradeTest, OlderDatabasesEndAsTheirVersionMarkSaysAndASecondRunCh
         QTemporaryDir folder;
         TestDatabase database(backend(), folder.path());
         Session db("WS-1", BaseFolder(folder.path()));
-        db.open(database.spec());
+        db.open(database.connectionSpec());
         const std::vector<std::string> fresh = ReadCatalog(db);
         InsertSampleDay(db);
         db.Execute("UPDATE PHistory SET MSNO = 9");

@@ -35,9 +35,10 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         if (backend() == Backend::Postgres) {
-            const ConnectionSpec& spec = databaseSpec();
-            PostgresLogin{spec.user, spec.password, spec.database}.save(baseFolder());
-            dataServer = QString("%1:%2").arg(spec.host).arg(spec.port);
+            const ConnectionSpec& connectionSpec = databaseSpec();
+            PostgresLogin{connectionSpec.user, connectionSpec.password, connectionSpec.database}.save(
+                baseFolder());
+            dataServer = QString("%1:%2").arg(connectionSpec.host).arg(connectionSpec.port);
             mode = "Client";
         }
         files = std::make_unique<LocalFiles>(baseFolder(), "WS-1");

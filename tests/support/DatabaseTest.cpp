@@ -26,7 +26,7 @@ void DatabaseTest::TearDown() {
 
 std::unique_ptr<Session> DatabaseTest::openWorkstation(const QString& name) {
     auto session = std::make_unique<Session>(name, baseFolder_, clock_);
-    session->open(database_->spec());
+    session->open(database_->connectionSpec());
     return session;
 }
 

@@ -22,7 +22,7 @@ protected:
     FakeClock& clock() { return *clock_; }
     const BaseFolder& baseFolder() const { return baseFolder_; }
     // Where the test's database is, for processes that open it themselves.
-    const ConnectionSpec& databaseSpec() const { return database_->spec(); }
+    const ConnectionSpec& databaseSpec() const { return database_->connectionSpec(); }
     // Another workstation on the same database, with its own name and the shared clock.
     std::unique_ptr<Session> openWorkstation(const QString& name);
 

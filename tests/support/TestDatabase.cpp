@@ -25,11 +25,11 @@ QString SafeKey() {
 }
 
 ConnectionSpec MaintenanceServer() {
-    const auto spec = ParseTestServer(qEnvironmentVariable("MEDVALE_TEST_PG"));
-    if (!spec)
+    const auto connectionSpec = ParseTestServer(qEnvironmentVariable("MEDVALE_TEST_PG"));
+    if (!connectionSpec)
         throw DatabaseError(DatabaseError::Kind::ConnectionLost,
                             "MEDVALE_TEST_PG names no PostgreSQL server");
-    return *spec;
+    return *connectionSpec;
 }
 
 QString UniqueName() {
@@ -37,9 +37,9 @@ QString UniqueName() {
     return QString("medvale_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
 }
 
-void PrepareInto(const ConnectionSpec& spec) {
+void PrepareInto(const ConnectionSpec& connectionSpec) {
     Session session("TEMPLATE", BaseFolder(QDir::tempPath()));
-    session.open(spec);
+    session.open(connectionSpec);
     if (CurrentTemplate().prepare)
         CurrentTemplate().prepare(session);
 }
@@ -53,10 +53,10 @@ QString SqliteTemplate() {
     if (QFile::exists(path))
         return path;
     const QString building = path + "." + QUuid::createUuid().toString(QUuid::Id128);
-    ConnectionSpec spec;
-    spec.sqlitePath = building;
-    spec.createIfMissing = true;
-    PrepareInto(spec);
+    ConnectionSpec connectionSpec;
+    connectionSpec.sqlitePath = building;
+    connectionSpec.createIfMissing = true;
+    PrepareInto(connectionSpec);
     if (!QFile::rename(building, path))
         QFile::remove(building);
     return path;
@@ -73,9 +73,9 @@ QString PostgresTemplate(Session& admin) {
             const QString building = name + "_building";
             admin.Execute("DROP DATABASE IF EXISTS " + building + " WITH (FORCE)");
             admin.Execute("CREATE DATABASE " + building + " TEMPLATE template0 ENCODING 'UTF8'");
-            ConnectionSpec spec = admin.spec();
-            spec.database = building;
-            PrepareInto(spec);
+            ConnectionSpec connectionSpec = admin.connectionSpec();
+            connectionSpec.database = building;
+            PrepareInto(connectionSpec);
             admin.Execute("ALTER DATABASE " + building + " RENAME TO " + name);
         }
     } catch (...) {
@@ -103,14 +103,14 @@ std::optional<ConnectionSpec> ParseTestServer(const QString& url) {
     if (!parsed.isValid() || (parsed.scheme() != "postgresql" && parsed.scheme() != "postgres") ||
         parsed.host().isEmpty())
         return std::nullopt;
-    ConnectionSpec spec;
-    spec.backend = Backend::Postgres;
-    spec.host = parsed.host();
-    spec.port = parsed.port(5432);
-    spec.user = parsed.userName();
-    spec.password = parsed.password();
-    spec.database = "postgres";
-    return spec;
+    ConnectionSpec connectionSpec;
+    connectionSpec.backend = Backend::Postgres;
+    connectionSpec.host = parsed.host();
+    connectionSpec.port = parsed.port(5432);
+    connectionSpec.user = parsed.userName();
+    connectionSpec.password = parsed.password();
+    connectionSpec.database = "postgres";
+    return connectionSpec;
 }
 
 void SetDatabaseTemplate(DatabaseTemplate databaseTemplate) {

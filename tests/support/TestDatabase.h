@@ -35,7 +35,7 @@ public:
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
 
-    const ConnectionSpec& spec() const { return spec_; }
+    const ConnectionSpec& connectionSpec() const { return spec_; }
 
 private:
     ConnectionSpec spec_;

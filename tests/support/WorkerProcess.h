@@ -16,10 +16,11 @@
 namespace medvale::test {
 
 // The arguments that name the database for a worker.
-inline QStringList WorkerDatabaseArguments(const ConnectionSpec& spec) {
-    if (spec.backend == Backend::Sqlite)
-        return {"sqlite", spec.sqlitePath};
-    return {"postgres", spec.host, QString::number(spec.port), spec.database, spec.user};
+inline QStringList WorkerDatabaseArguments(const ConnectionSpec& connectionSpec) {
+    if (connectionSpec.backend == Backend::Sqlite)
+        return {"sqlite", connectionSpec.sqlitePath};
+    return {"postgres", connectionSpec.host, QString::number(connectionSpec.port), connectionSpec.database,
+            connectionSpec.user};
 }
 
 // A worker's main: reads its database, workstation name and count, opens a session and runs `work`
@@ -29,16 +30,16 @@ inline int RunWorker(int argc, char* argv[],
                      std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>()) {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
-    ConnectionSpec spec;
+    ConnectionSpec connectionSpec;
     if (args.size() == 4 && args[0] == "sqlite") {
-        spec.sqlitePath = args[1];
+        connectionSpec.sqlitePath = args[1];
     } else if (args.size() == 7 && args[0] == "postgres") {
-        spec.backend = Backend::Postgres;
-        spec.host = args[1];
-        spec.port = args[2].toInt();
-        spec.database = args[3];
-        spec.user = args[4];
-        spec.password = qEnvironmentVariable("MEDVALE_WORKER_PASSWORD");
+        connectionSpec.backend = Backend::Postgres;
+        connectionSpec.host = args[1];
+        connectionSpec.port = args[2].toInt();
+        connectionSpec.database = args[3];
+        connectionSpec.user = args[4];
+        connectionSpec.password = qEnvironmentVariable("MEDVALE_WORKER_PASSWORD");
     } else {
         QTextStream(stderr)
             << "usage: WORKER sqlite PATH WORKSTATION COUNT | postgres HOST PORT DATABASE ROLE "
@@ -48,7 +49,7 @@ inline int RunWorker(int argc, char* argv[],
     const QString workstation = args.at(args.size() - 2);
     try {
         Session session(workstation, BaseFolder(QDir::tempPath()), std::move(clock));
-        session.open(spec);
+        session.open(connectionSpec);
         work(session, workstation, args.last().toInt());
     } catch (const DatabaseError& error) {
         QTextStream(stderr) << workstation << ": " << error.description() << '\n';

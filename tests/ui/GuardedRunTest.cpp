@@ -143,10 +143,10 @@ TEST(GuardedRunRecovery, RecoveryThatFailsIsShownAndTheWorkEnds) {
     ScriptedMessages messages;
     auto folder = std::make_unique<QTemporaryDir>();
     Session session("WS-1", BaseFolder(folder->path()));
-    ConnectionSpec spec;
-    spec.sqlitePath = folder->filePath("data.db");
-    spec.createIfMissing = true;
-    session.open(spec);
+    ConnectionSpec connectionSpec;
+    connectionSpec.sqlitePath = folder->filePath("data.db");
+    connectionSpec.createIfMissing = true;
+    session.open(connectionSpec);
     session.database().close();
     folder.reset();
 

@@ -27,20 +27,21 @@ BaseFolder BaseFolderOf(const AdminOptions& options) {
 }
 
 ConnectionSpec TargetOf(const AdminOptions& options) {
-    ConnectionSpec spec =
+    ConnectionSpec connectionSpec =
         Session::ConnectionFor(options.mode == "Server", options.server, BaseFolderOf(options));
-    if (spec.backend == Backend::Postgres) {
+    if (connectionSpec.backend == Backend::Postgres) {
         if (!options.database.isEmpty())
-            spec.database = options.database;
-        if (!IsPlainDatabaseName(spec.database))
-            throw CommandFailed{QString("\"%1\" is not a usable database name.").arg(spec.database)};
+            connectionSpec.database = options.database;
+        if (!IsPlainDatabaseName(connectionSpec.database))
+            throw CommandFailed{
+                QString("\"%1\" is not a usable database name.").arg(connectionSpec.database)};
     }
-    return spec;
+    return connectionSpec;
 }
 
-std::unique_ptr<Session> Open(const AdminOptions& options, const ConnectionSpec& spec) {
+std::unique_ptr<Session> Open(const AdminOptions& options, const ConnectionSpec& connectionSpec) {
     auto session = std::make_unique<Session>(LocalComputerName(), BaseFolderOf(options));
-    session->open(spec);
+    session->open(connectionSpec);
     return session;
 }
 
@@ -63,29 +64,30 @@ QString ReadPassword(const AdminOptions& options, QTextStream& in) {
 }
 
 int Init(const AdminOptions& options, QTextStream& out, QTextStream& in) {
-    ConnectionSpec spec = TargetOf(options);
+    ConnectionSpec connectionSpec = TargetOf(options);
     const QString password = ReadPassword(options, in);
-    if (spec.backend == Backend::Sqlite) {
-        if (QFile::exists(spec.sqlitePath))
-            throw CommandFailed{
-                QString("The database %1 exists already; it is not overwritten.").arg(spec.sqlitePath)};
+    if (connectionSpec.backend == Backend::Sqlite) {
+        if (QFile::exists(connectionSpec.sqlitePath))
+            throw CommandFailed{QString("The database %1 exists already; it is not overwritten.")
+                                    .arg(connectionSpec.sqlitePath)};
         if (!BaseFolderOf(options).ensureFolder("."))
             throw CommandFailed{
                 QString("The base folder %1 cannot be created.").arg(BaseFolderOf(options).path())};
-        spec.createIfMissing = true;
+        connectionSpec.createIfMissing = true;
     } else {
-        CreatePostgresDatabase(spec);
+        CreatePostgresDatabase(connectionSpec);
     }
     try {
-        auto session = Open(options, spec);
+        auto session = Open(options, connectionSpec);
         schema::CreateNewDatabase(*session);
         SetAdministratorPassword(*session, password);
     } catch (...) {
-        if (spec.backend == Backend::Sqlite)
-            QFile::remove(spec.sqlitePath);
+        if (connectionSpec.backend == Backend::Sqlite)
+            QFile::remove(connectionSpec.sqlitePath);
         throw;
     }
-    out << "Created the database " << (spec.backend == Backend::Sqlite ? spec.sqlitePath : spec.database)
+    out << "Created the database "
+        << (connectionSpec.backend == Backend::Sqlite ? connectionSpec.sqlitePath : connectionSpec.database)
         << ".\n";
     return 0;
 }
