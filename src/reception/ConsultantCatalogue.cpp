@@ -41,18 +41,18 @@ void ConsultantCatalogue::pick(qint64 id) {
     picked_ = id;
 }
 
-Outcome ConsultantCatalogue::save(ConsultantEntry& entry, const Ask& ask) {
+ui::Outcome ConsultantCatalogue::save(ConsultantEntry& entry, const ui::Ask& ask) {
     if (!session_.values().currentRights.has(SaveRight))
-        return Outcome::NotPermitted();
+        return ui::Outcome::NotPermitted();
     if (entry.name.trimmed().isEmpty())
-        return Outcome::Refused({ui::MessageIcon::Stop, "Consultant", "Enter Consultant Name Please."},
-                                "Name");
+        return ui::Outcome::Refused({ui::MessageIcon::Stop, "Consultant", "Enter Consultant Name Please."},
+                                    "Name");
     if (!entry.departmentId.isValid() || entry.departmentId.isNull())
-        return Outcome::Refused({ui::MessageIcon::Information, "Deparments ??",
-                                 "Enter deprtments first and then try to add consultant."});
+        return ui::Outcome::Refused({ui::MessageIcon::Information, "Deparments ??",
+                                     "Enter deprtments first and then try to add consultant."});
     if (entry.profTag.trimmed().isEmpty())
-        return Outcome::Refused({ui::MessageIcon::Stop, "Prof Tag", "Enter Professional Tag Name Please."},
-                                "ProfTag");
+        return ui::Outcome::Refused(
+            {ui::MessageIcon::Stop, "Prof Tag", "Enter Professional Tag Name Please."}, "ProfTag");
     entry.degree = OrDefault(entry.degree, "..");
     entry.pmdc = OrDefault(entry.pmdc, "..");
     entry.fee = OrDefault(entry.fee, "0");
@@ -66,7 +66,7 @@ Outcome ConsultantCatalogue::save(ConsultantEntry& entry, const Ask& ask) {
         const QString current = LookupValue(session_, "Consultants", "DName", "DID = ?", {id}).toString();
         if (!ask("Consultant",
                  QString("ID %1 belongs to %2. Do you want to change that consultant?").arg(id).arg(current)))
-            return Outcome::Declined();
+            return ui::Outcome::Declined();
         changing = true;
     }
 
@@ -91,19 +91,19 @@ Outcome ConsultantCatalogue::save(ConsultantEntry& entry, const Ask& ask) {
     return {};
 }
 
-Outcome ConsultantCatalogue::remove(qint64 id, const Ask& ask) {
+ui::Outcome ConsultantCatalogue::remove(qint64 id, const ui::Ask& ask) {
     if (!session_.values().currentRights.has(DeleteRight))
-        return Outcome::NotPermitted();
-    const Outcome refused =
-        Outcome::Refused({ui::MessageIcon::Stop, "Records",
-                          "There are some records attached to this department. Cannot be deleted."});
+        return ui::Outcome::NotPermitted();
+    const ui::Outcome refused =
+        ui::Outcome::Refused({ui::MessageIcon::Stop, "Records",
+                              "There are some records attached to this department. Cannot be deleted."});
     const auto attached = [&] {
         return RecordExists(session_, "PHistory", "SNO", "DID = ?", {id});
     };
     if (attached())
         return refused;
     if (!ask("Delete", "Do you want to delete this record?"))
-        return Outcome::Declined();
+        return ui::Outcome::Declined();
     bool attachedMeanwhile = false;
     RunSave(session_, [&] {
         attachedMeanwhile = attached();

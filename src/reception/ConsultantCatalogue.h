@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reception/Notice.h"
+#include "ui/Outcome.h"
 
 #include <QString>
 #include <QVariant>
@@ -44,9 +44,9 @@ public:
     // Save, checks in the dialog's order; a blank degree and registration number become "..", a
     // blank fee "0", and `entry` shows what was written. Ids are chosen as the departments dialog
     // chooses them; a blank id takes one above every id in use.
-    Outcome save(ConsultantEntry& entry, const Ask& ask);
+    ui::Outcome save(ConsultantEntry& entry, const ui::Ask& ask);
     // Delete, refused while a visit refers to the consultant.
-    Outcome remove(qint64 id, const Ask& ask);
+    ui::Outcome remove(qint64 id, const ui::Ask& ask);
 
 private:
     qint64 freeId(qint64 from);

@@ -3,9 +3,9 @@
 #include "core/Session.h"
 #include "reception/DepartmentCatalogue.h"
 #include "reception/ReceptionReports.h"
-#include "reception/ReceptionWidgets.h"
 #include "ui/Fillers.h"
 #include "ui/FlexGrid.h"
+#include "ui/FormWidgets.h"
 #include "ui/KeyFilters.h"
 #include "ui/ScreenRegistry.h"
 
@@ -57,28 +57,28 @@ void ConsultantScreen::build() {
     auto* layout = new QVBoxLayout(frame);
 
     auto* form = new QFormLayout;
-    id_ = widgets::Field("Text1");
+    id_ = ui::widgets::Field("Text1");
     id_->setMaxLength(9);
     ui::InstallKeyFilter(id_, ui::DigitsOnlyKey);
-    name_ = widgets::Field("Text2");
-    widgets::CapitalLetters(name_);
-    department_ = widgets::FixedList("Combo1");
-    profTag_ = widgets::Field("Text3");
-    degree_ = widgets::Field("Text4");
-    pmdc_ = widgets::Field("Text5");
-    fee_ = widgets::Field("Text6");
+    name_ = ui::widgets::Field("Text2");
+    ui::widgets::CapitalLetters(name_);
+    department_ = ui::widgets::FixedList("Combo1");
+    profTag_ = ui::widgets::Field("Text3");
+    degree_ = ui::widgets::Field("Text4");
+    pmdc_ = ui::widgets::Field("Text5");
+    fee_ = ui::widgets::Field("Text6");
     fee_->setMaxLength(4);
     ui::InstallKeyFilter(fee_, ui::DigitsOnlyKey);
     active_ = new QCheckBox(ActiveCaption(true));
     active_->setObjectName("Check1");
     connect(active_, &QCheckBox::toggled, this, [this](bool on) { active_->setText(ActiveCaption(on)); });
-    form->addRow(widgets::Caption("ID:", id_), id_);
-    form->addRow(widgets::Caption("Doctor Name:", name_), name_);
-    form->addRow(widgets::Caption("Department Name:", department_), department_);
-    form->addRow(widgets::Caption("Professional Tag:", profTag_), profTag_);
-    form->addRow(widgets::Caption("Qualification:", degree_), degree_);
-    form->addRow(widgets::Caption("PMDC Reg #", pmdc_), pmdc_);
-    form->addRow(widgets::Caption("Doctor's Fee:", fee_), fee_);
+    form->addRow(ui::widgets::Caption("ID:", id_), id_);
+    form->addRow(ui::widgets::Caption("Doctor Name:", name_), name_);
+    form->addRow(ui::widgets::Caption("Department Name:", department_), department_);
+    form->addRow(ui::widgets::Caption("Professional Tag:", profTag_), profTag_);
+    form->addRow(ui::widgets::Caption("Qualification:", degree_), degree_);
+    form->addRow(ui::widgets::Caption("PMDC Reg #", pmdc_), pmdc_);
+    form->addRow(ui::widgets::Caption("Doctor's Fee:", fee_), fee_);
     form->addRow(QString(), active_);
     layout->addLayout(form);
 
@@ -88,10 +88,10 @@ void ConsultantScreen::build() {
     grid_->setAccessibleName("Consultants");
     gridRow->addWidget(grid_, 1);
     auto* gridButtons = new QVBoxLayout;
-    delete_ = widgets::Button({}, "cmdDelete");
+    delete_ = ui::widgets::Button({}, "cmdDelete");
     delete_->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     delete_->setAccessibleName("Delete");
-    update_ = widgets::Button({}, "cmdUpdate");
+    update_ = ui::widgets::Button({}, "cmdUpdate");
     update_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     update_->setAccessibleName("Update");
     update_->setToolTip("Update the selected record");
@@ -102,10 +102,10 @@ void ConsultantScreen::build() {
     layout->addLayout(gridRow, 1);
 
     auto* buttons = new QHBoxLayout;
-    save_ = widgets::Button("Save", "cmdSave");
-    auto* clearButton = widgets::Button("Clear", "cmdClear");
-    print_ = widgets::Button("Print", "cmdPrint");
-    auto* close = widgets::Button("Close", "cmdClose");
+    save_ = ui::widgets::Button("Save", "cmdSave");
+    auto* clearButton = ui::widgets::Button("Clear", "cmdClear");
+    print_ = ui::widgets::Button("Print", "cmdPrint");
+    auto* close = ui::widgets::Button("Close", "cmdClose");
     for (QPushButton* button : {save_, clearButton, print_, close})
         buttons->addWidget(button);
     layout->addLayout(buttons);
@@ -128,7 +128,7 @@ void ConsultantScreen::load() {
 
 void ConsultantScreen::showEvent(QShowEvent* event) {
     ui::Screen::showEvent(event);
-    widgets::CentreInWorkArea(this);
+    ui::widgets::CentreInWorkArea(this);
 }
 
 void ConsultantScreen::clear() {
@@ -156,9 +156,9 @@ void ConsultantScreen::save() {
         ConsultantEntry entry{id_->text(),      name_->text(),       department_->currentData(),
                               profTag_->text(), degree_->text(),     pmdc_->text(),
                               fee_->text(),     active_->isChecked()};
-        const Outcome outcome = catalogue_.save(entry, widgets::AskNoFirst);
-        if (outcome.result == Outcome::Result::Refused) {
-            widgets::ShowNotice(outcome.notice);
+        const ui::Outcome outcome = catalogue_.save(entry, ui::widgets::AskNoFirst);
+        if (outcome.result == ui::Outcome::Result::Refused) {
+            ui::widgets::ShowNotice(outcome.notice);
             if (outcome.focus == "Name")
                 name_->setFocus();
             else if (outcome.focus == "ProfTag")
@@ -181,7 +181,7 @@ void ConsultantScreen::update() {
     const int row = grid_->Row();
     id_->setText(grid_->TextMatrix(row, IdColumn));
     name_->setText(grid_->TextMatrix(row, NameColumn));
-    widgets::SelectById(department_, grid_->CellValue(row, DepIdColumn));
+    ui::widgets::SelectById(department_, grid_->CellValue(row, DepIdColumn));
     profTag_->setText(grid_->TextMatrix(row, TagColumn));
     degree_->setText(grid_->TextMatrix(row, DegreeColumn));
     pmdc_->setText(grid_->TextMatrix(row, PmdcColumn));
@@ -195,9 +195,9 @@ void ConsultantScreen::remove() {
     if (id == 0)
         return;
     runGuarded([this, id] {
-        const Outcome outcome = catalogue_.remove(id, widgets::AskNoFirst);
-        if (outcome.result == Outcome::Result::Refused)
-            widgets::ShowNotice(outcome.notice);
+        const ui::Outcome outcome = catalogue_.remove(id, ui::widgets::AskNoFirst);
+        if (outcome.result == ui::Outcome::Result::Refused)
+            ui::widgets::ShowNotice(outcome.notice);
         if (outcome.done())
             refreshGrid();
     });

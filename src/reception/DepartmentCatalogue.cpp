@@ -27,12 +27,12 @@ void DepartmentCatalogue::pick(qint64 id) {
     picked_ = id;
 }
 
-Outcome DepartmentCatalogue::save(QString& idText, const QString& name, const Ask& ask) {
+ui::Outcome DepartmentCatalogue::save(QString& idText, const QString& name, const ui::Ask& ask) {
     if (!session_.values().currentRights.has(SaveRight))
-        return Outcome::NotPermitted();
+        return ui::Outcome::NotPermitted();
     if (name.trimmed().isEmpty())
-        return Outcome::Refused({ui::MessageIcon::Stop, "Department", "Enter Departments Name Please."},
-                                "Name");
+        return ui::Outcome::Refused({ui::MessageIcon::Stop, "Department", "Enter Departments Name Please."},
+                                    "Name");
 
     bool typed = false;
     qint64 id = idText.trimmed().toLongLong(&typed);
@@ -43,7 +43,7 @@ Outcome DepartmentCatalogue::save(QString& idText, const QString& name, const As
         const QString current = LookupValue(session_, "Departments", "DepName", "DepID = ?", {id}).toString();
         if (!ask("Department",
                  QString("Department ID %1 belongs to %2. Do you want to rename it?").arg(id).arg(current)))
-            return Outcome::Declined();
+            return ui::Outcome::Declined();
         renaming = true;
     }
 
@@ -60,16 +60,16 @@ Outcome DepartmentCatalogue::save(QString& idText, const QString& name, const As
     return {};
 }
 
-Outcome DepartmentCatalogue::remove(qint64 id, const Ask& ask) {
+ui::Outcome DepartmentCatalogue::remove(qint64 id, const ui::Ask& ask) {
     if (!session_.values().currentRights.has(DeleteRight))
-        return Outcome::NotPermitted();
-    const Outcome refused =
-        Outcome::Refused({ui::MessageIcon::Stop, "Records",
-                          "There are some records attached to this department. Cannot be deleted."});
+        return ui::Outcome::NotPermitted();
+    const ui::Outcome refused =
+        ui::Outcome::Refused({ui::MessageIcon::Stop, "Records",
+                              "There are some records attached to this department. Cannot be deleted."});
     if (attached(id))
         return refused;
     if (!ask("Delete", "Do you want to delete this record?"))
-        return Outcome::Declined();
+        return ui::Outcome::Declined();
     bool attachedMeanwhile = false;
     RunSave(session_, [&] {
         attachedMeanwhile = attached(id);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reception/Notice.h"
+#include "ui/Outcome.h"
 
 #include <QString>
 #include <optional>
@@ -28,9 +28,9 @@ public:
     // Save. A new department gets the typed or proposed id, or the next free one when another desk
     // took it meanwhile (`idText` then shows the id used). Typing the id of an existing department
     // other than the one picked asks before renaming it. A blank id takes the highest id + 1.
-    Outcome save(QString& idText, const QString& name, const Ask& ask);
+    ui::Outcome save(QString& idText, const QString& name, const ui::Ask& ask);
     // Delete, refused while a consultant or a visit refers to the department.
-    Outcome remove(qint64 id, const Ask& ask);
+    ui::Outcome remove(qint64 id, const ui::Ask& ask);
 
 private:
     bool attached(qint64 id);

@@ -2,9 +2,9 @@
 
 #include "core/Session.h"
 #include "reception/ReceptionReports.h"
-#include "reception/ReceptionWidgets.h"
 #include "ui/Fillers.h"
 #include "ui/FlexGrid.h"
+#include "ui/FormWidgets.h"
 #include "ui/KeyFilters.h"
 #include "ui/ScreenRegistry.h"
 
@@ -40,12 +40,12 @@ void DepartmentScreen::build() {
     auto* layout = new QVBoxLayout(frame);
 
     auto* form = new QFormLayout;
-    id_ = widgets::Field("Text1");
+    id_ = ui::widgets::Field("Text1");
     id_->setMaxLength(9);
     ui::InstallKeyFilter(id_, ui::DigitsOnlyKey);
-    name_ = widgets::Field("Text2");
-    form->addRow(widgets::Caption("Department ID:", id_), id_);
-    form->addRow(widgets::Caption("Department Name:", name_), name_);
+    name_ = ui::widgets::Field("Text2");
+    form->addRow(ui::widgets::Caption("Department ID:", id_), id_);
+    form->addRow(ui::widgets::Caption("Department Name:", name_), name_);
     layout->addLayout(form);
 
     auto* gridRow = new QHBoxLayout;
@@ -54,10 +54,10 @@ void DepartmentScreen::build() {
     grid_->setAccessibleName("Departments");
     gridRow->addWidget(grid_, 1);
     auto* gridButtons = new QVBoxLayout;
-    delete_ = widgets::Button({}, "cmdDelete");
+    delete_ = ui::widgets::Button({}, "cmdDelete");
     delete_->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     delete_->setAccessibleName("Delete");
-    update_ = widgets::Button({}, "cmdUpdate");
+    update_ = ui::widgets::Button({}, "cmdUpdate");
     update_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     update_->setAccessibleName("Update");
     update_->setToolTip("Update the selected record");
@@ -68,10 +68,10 @@ void DepartmentScreen::build() {
     layout->addLayout(gridRow, 1);
 
     auto* buttons = new QHBoxLayout;
-    save_ = widgets::Button("Save", "cmdSave");
-    auto* clearButton = widgets::Button("Clear", "cmdClear");
-    print_ = widgets::Button("Print", "cmdPrint");
-    auto* close = widgets::Button("Close", "cmdClose");
+    save_ = ui::widgets::Button("Save", "cmdSave");
+    auto* clearButton = ui::widgets::Button("Clear", "cmdClear");
+    print_ = ui::widgets::Button("Print", "cmdPrint");
+    auto* close = ui::widgets::Button("Close", "cmdClose");
     for (QPushButton* button : {save_, clearButton, print_, close})
         buttons->addWidget(button);
     layout->addLayout(buttons);
@@ -94,7 +94,7 @@ void DepartmentScreen::load() {
 
 void DepartmentScreen::showEvent(QShowEvent* event) {
     ui::Screen::showEvent(event);
-    widgets::CentreInWorkArea(this);
+    ui::widgets::CentreInWorkArea(this);
 }
 
 void DepartmentScreen::clear() {
@@ -117,10 +117,10 @@ void DepartmentScreen::refreshGrid() {
 void DepartmentScreen::save() {
     runGuarded([this] {
         QString id = id_->text();
-        const Outcome outcome = catalogue_.save(id, name_->text(), widgets::AskNoFirst);
+        const ui::Outcome outcome = catalogue_.save(id, name_->text(), ui::widgets::AskNoFirst);
         if (!outcome.done()) {
-            if (outcome.result == Outcome::Result::Refused) {
-                widgets::ShowNotice(outcome.notice);
+            if (outcome.result == ui::Outcome::Result::Refused) {
+                ui::widgets::ShowNotice(outcome.notice);
                 if (outcome.focus == "Name")
                     name_->setFocus();
             }
@@ -146,9 +146,9 @@ void DepartmentScreen::remove() {
     if (id == 0)
         return;
     runGuarded([this, id] {
-        const Outcome outcome = catalogue_.remove(id, widgets::AskNoFirst);
-        if (outcome.result == Outcome::Result::Refused)
-            widgets::ShowNotice(outcome.notice);
+        const ui::Outcome outcome = catalogue_.remove(id, ui::widgets::AskNoFirst);
+        if (outcome.result == ui::Outcome::Result::Refused)
+            ui::widgets::ShowNotice(outcome.notice);
         if (outcome.done())
             refreshGrid();
     });

@@ -1,6 +1,6 @@
 #include "reception/OpdChargesTab.h"
 
-#include "reception/ReceptionWidgets.h"
+#include "ui/FormWidgets.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -41,12 +41,12 @@ OpdChargesTab::OpdChargesTab(QWidget* parent)
     grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
     connect(grid_, &QTableWidget::cellChanged, this, &OpdChargesTab::cellChanged);
 
-    total_ = widgets::Field("OPDTotal");
+    total_ = ui::widgets::Field("OPDTotal");
     total_->setReadOnly(true);
     total_->setAlignment(Qt::AlignRight);
     auto* totals = new QHBoxLayout;
     totals->addStretch();
-    totals->addWidget(widgets::Caption("TOTAL:", total_));
+    totals->addWidget(ui::widgets::Caption("TOTAL:", total_));
     totals->addWidget(total_);
 
     auto* layout = new QVBoxLayout(this);

@@ -1,6 +1,6 @@
 #include "reception/PatientAccountsTab.h"
 
-#include "reception/ReceptionWidgets.h"
+#include "ui/FormWidgets.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,7 +17,7 @@ namespace {
 enum Column { Date, Details, Amount, Disc, Net, Received, ColumnCount };
 
 QLineEdit* TotalField(const QString& objectName) {
-    QLineEdit* field = widgets::Field(objectName);
+    QLineEdit* field = ui::widgets::Field(objectName);
     field->setReadOnly(true);
     field->setAlignment(Qt::AlignRight);
     return field;
@@ -38,9 +38,9 @@ PatientAccountsTab::PatientAccountsTab(QWidget* parent)
     received_ = TotalField("AccountsReceived");
     auto* totals = new QHBoxLayout;
     totals->addStretch();
-    totals->addWidget(widgets::Caption("TOTAL:", total_));
+    totals->addWidget(ui::widgets::Caption("TOTAL:", total_));
     totals->addWidget(total_);
-    totals->addWidget(widgets::Caption("Rec:", received_));
+    totals->addWidget(ui::widgets::Caption("Rec:", received_));
     totals->addWidget(received_);
 
     auto* frame = new QGroupBox("Accounts Detail");

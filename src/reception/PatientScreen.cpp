@@ -4,9 +4,9 @@
 #include "reception/DepartmentCatalogue.h"
 #include "reception/OpdChargesTab.h"
 #include "reception/PatientAccountsTab.h"
-#include "reception/ReceptionWidgets.h"
 #include "reception/VisitNumbers.h"
 #include "ui/Fillers.h"
+#include "ui/FormWidgets.h"
 #include "ui/KeyFilters.h"
 
 #include <QComboBox>
@@ -40,7 +40,7 @@ void SetText(QComboBox* list, const QString& text) {
 // Selects the item of the id, adding it with its text when the list does not offer it (a loaded
 // visit's consultant who is no longer active).
 void ShowItem(QComboBox* list, const QVariant& id, const QString& text) {
-    if (id.isNull() || widgets::SelectById(list, id))
+    if (id.isNull() || ui::widgets::SelectById(list, id))
         return;
     list->addItem(text, id);
     list->setCurrentIndex(list->count() - 1);
@@ -88,11 +88,11 @@ void PatientScreen::build() {
 QWidget* PatientScreen::buildNumbers() {
     auto* numbers = new QWidget;
     auto* row = new QHBoxLayout(numbers);
-    patientId_ = widgets::Field("PatientID");
+    patientId_ = ui::widgets::Field("PatientID");
     patientId_->setMaxLength(9);
     ui::InstallKeyFilter(patientId_, ui::DigitsOnlyKey);
     connect(patientId_, &QLineEdit::returnPressed, this, &PatientScreen::enterPatientId);
-    mrNumber_ = widgets::Field("MRNumber");
+    mrNumber_ = ui::widgets::Field("MRNumber");
     mrNumber_->setReadOnly(true);
     date_ = new QDateEdit;
     date_->setObjectName("VisitDate");
@@ -100,7 +100,7 @@ QWidget* PatientScreen::buildNumbers() {
     date_->setDisplayFormat("dd-MMM-yyyy");
     date_->setCalendarPopup(true);
     connect(date_, &QDateEdit::dateChanged, this, &PatientScreen::dateChanged);
-    time_ = widgets::Field("VisitTime");
+    time_ = ui::widgets::Field("VisitTime");
     time_->setReadOnly(true);
     doctorNo_ = new QSpinBox;
     doctorNo_->setObjectName("DoctorNo");
@@ -113,7 +113,7 @@ QWidget* PatientScreen::buildNumbers() {
                                                                  {"Date:", date_},
                                                                  {"Time:", time_},
                                                                  {"Doctor #", doctorNo_}}) {
-        row->addWidget(widgets::Caption(caption, field));
+        row->addWidget(ui::widgets::Caption(caption, field));
         row->addWidget(field);
     }
     return numbers;
@@ -122,16 +122,16 @@ QWidget* PatientScreen::buildNumbers() {
 QWidget* PatientScreen::buildPatient() {
     QFormLayout* form = nullptr;
     QGroupBox* frame = Frame("Patient Info", form);
-    name_ = widgets::Field("PatientName");
-    widgets::CapitalLetters(name_);
-    gender_ = widgets::FixedList("Gender", VisitRegistration::Genders);
-    age_ = widgets::Field("Age");
-    weight_ = widgets::Field("Weight");
-    contactNo_ = widgets::Field("ContactNo");
-    bloodGroup_ = widgets::FixedList("BloodGroup", VisitRegistration::BloodGroups);
-    remarks_ = widgets::Field("Remarks");
-    address_ = widgets::Field("Address");
-    cnic_ = widgets::Field("CNIC");
+    name_ = ui::widgets::Field("PatientName");
+    ui::widgets::CapitalLetters(name_);
+    gender_ = ui::widgets::FixedList("Gender", VisitRegistration::Genders);
+    age_ = ui::widgets::Field("Age");
+    weight_ = ui::widgets::Field("Weight");
+    contactNo_ = ui::widgets::Field("ContactNo");
+    bloodGroup_ = ui::widgets::FixedList("BloodGroup", VisitRegistration::BloodGroups);
+    remarks_ = ui::widgets::Field("Remarks");
+    address_ = ui::widgets::Field("Address");
+    cnic_ = ui::widgets::Field("CNIC");
     cnic_->setMaxLength(EmptyCnic.size());
     cnic_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9-]*"), cnic_));
     connect(cnic_, &QLineEdit::textEdited, this, &PatientScreen::cnicEdited);
@@ -145,15 +145,15 @@ QWidget* PatientScreen::buildPatient() {
                                                                  {"Remarks:", remarks_},
                                                                  {"Address:", address_},
                                                                  {"CNIC #", cnic_}})
-        form->addRow(widgets::Caption(caption, field), field);
+        form->addRow(ui::widgets::Caption(caption, field), field);
     return frame;
 }
 
 QWidget* PatientScreen::buildConsultant() {
     QFormLayout* form = nullptr;
     QGroupBox* frame = Frame("Consultant", form);
-    department_ = widgets::FixedList("Department");
-    consultant_ = widgets::FixedList("Consultant");
+    department_ = ui::widgets::FixedList("Department");
+    consultant_ = ui::widgets::FixedList("Consultant");
     connect(consultant_, &QComboBox::currentIndexChanged, this, [this] {
         if (!showing_)
             runGuarded([this] { consultantChosen(); });
@@ -162,52 +162,52 @@ QWidget* PatientScreen::buildConsultant() {
         if (!showing_)
             runGuarded([this] { fillConsultants(); });
     });
-    referredBy_ = widgets::Field("ReferredBy");
-    bp_ = widgets::Field("BP");
+    referredBy_ = ui::widgets::Field("ReferredBy");
+    bp_ = ui::widgets::Field("BP");
     for (const auto& [caption, field] :
          std::initializer_list<std::pair<const char*, QWidget*>>{{"Department:", department_},
                                                                  {"Consultant:", consultant_},
                                                                  {"Refered by:", referredBy_},
                                                                  {"B. P.", bp_}})
-        form->addRow(widgets::Caption(caption, field), field);
+        form->addRow(ui::widgets::Caption(caption, field), field);
     return frame;
 }
 
 QWidget* PatientScreen::buildAttendant() {
     QFormLayout* form = nullptr;
     QGroupBox* frame = Frame("Attendant Info", form);
-    attendantName_ = widgets::Field("AttName");
-    attendantGender_ = widgets::FixedList("AttGender", VisitRegistration::Genders);
-    attendantAge_ = widgets::Field("AttAge");
-    attendantContactNo_ = widgets::Field("AttContactNo");
-    attendantRelation_ = widgets::Field("AttRelation");
+    attendantName_ = ui::widgets::Field("AttName");
+    attendantGender_ = ui::widgets::FixedList("AttGender", VisitRegistration::Genders);
+    attendantAge_ = ui::widgets::Field("AttAge");
+    attendantContactNo_ = ui::widgets::Field("AttContactNo");
+    attendantRelation_ = ui::widgets::Field("AttRelation");
     for (const auto& [caption, field] :
          std::initializer_list<std::pair<const char*, QWidget*>>{{"Att: Name:", attendantName_},
                                                                  {"Gender:", attendantGender_},
                                                                  {"Age:", attendantAge_},
                                                                  {"Contact #:", attendantContactNo_},
                                                                  {"Relation:", attendantRelation_}})
-        form->addRow(widgets::Caption(caption, field), field);
+        form->addRow(ui::widgets::Caption(caption, field), field);
     return frame;
 }
 
 QWidget* PatientScreen::buildButtons() {
     auto* buttons = new QWidget;
     auto* row = new QHBoxLayout(buttons);
-    save_ = widgets::Button("Save", "cmdSave");
-    auto* print = widgets::Button("Print", "cmdPrint");
-    auto* clearButton = widgets::Button("Clear", "cmdClear");
-    delete_ = widgets::Button("Delete", "cmdDelete");
-    auto* close = widgets::Button("close", "cmdClose");
-    auto* search = widgets::Button("Search", "cmdSearch");
+    save_ = ui::widgets::Button("Save", "cmdSave");
+    auto* print = ui::widgets::Button("Print", "cmdPrint");
+    auto* clearButton = ui::widgets::Button("Clear", "cmdClear");
+    delete_ = ui::widgets::Button("Delete", "cmdDelete");
+    auto* close = ui::widgets::Button("close", "cmdClose");
+    auto* search = ui::widgets::Button("Search", "cmdSearch");
     search->setToolTip("Search for Editing");
-    auto* refresh = widgets::Button("Refresh", "cmdRefresh");
-    auto* newVisit = widgets::Button("New Visit", "cmdNewVisit");
+    auto* refresh = ui::widgets::Button("Refresh", "cmdRefresh");
+    auto* newVisit = ui::widgets::Button("New Visit", "cmdNewVisit");
     newVisit->setToolTip("Search for today's patient");
-    previous_ = widgets::Button({}, "cmdPrevious");
+    previous_ = ui::widgets::Button({}, "cmdPrevious");
     previous_->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
     previous_->setAccessibleName("Previous Visit");
-    next_ = widgets::Button({}, "cmdNext");
+    next_ = ui::widgets::Button({}, "cmdNext");
     next_->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     next_->setAccessibleName("Next Visit");
     // Printing, the patient search and the charges come with their own work.
@@ -399,13 +399,13 @@ void PatientScreen::cnicEdited(const QString& text) {
 void PatientScreen::save() {
     runGuarded([this] {
         VisitRecord record = typed();
-        const Outcome outcome = registration_.save(record, widgets::AskNoFirst);
+        const ui::Outcome outcome = registration_.save(record, ui::widgets::AskNoFirst);
         show(record);
         applyControls();
         refreshCharges();
-        if (outcome.result != Outcome::Result::Refused)
+        if (outcome.result != ui::Outcome::Result::Refused)
             return;
-        widgets::ShowNotice(outcome.notice);
+        ui::widgets::ShowNotice(outcome.notice);
         if (outcome.focus == "Name")
             name_->setFocus();
         else if (outcome.focus == "Department")
@@ -417,11 +417,11 @@ void PatientScreen::save() {
 
 void PatientScreen::remove() {
     runGuarded([this] {
-        const Outcome outcome = registration_.remove(widgets::AskNoFirst);
+        const ui::Outcome outcome = registration_.remove(ui::widgets::AskNoFirst);
         applyControls();
         refreshCharges();
-        if (outcome.result == Outcome::Result::Refused)
-            widgets::ShowNotice(outcome.notice);
+        if (outcome.result == ui::Outcome::Result::Refused)
+            ui::widgets::ShowNotice(outcome.notice);
     });
 }
 
@@ -452,11 +452,11 @@ void PatientScreen::discountTyped(const ChargeLine& line, const QString& text) {
     runGuarded([this, line, text] {
         // Only digits can be typed; anything else leaves the line as it was.
         const std::optional<Money> discount = Money::parse(text.trimmed().isEmpty() ? "0" : text);
-        const Outcome outcome =
-            discount ? registration_.charges().setDiscount(line, *discount) : Outcome::Declined();
+        const ui::Outcome outcome =
+            discount ? registration_.charges().setDiscount(line, *discount) : ui::Outcome::Declined();
         refreshCharges();
-        if (outcome.result == Outcome::Result::Refused)
-            widgets::ShowNotice(outcome.notice);
+        if (outcome.result == ui::Outcome::Result::Refused)
+            ui::widgets::ShowNotice(outcome.notice);
     });
 }
 

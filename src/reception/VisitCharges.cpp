@@ -106,13 +106,13 @@ bool VisitCharges::editable(const ChargeLine& line) const {
     return line.session == currentSession_ && session_.values().currentRights.has(DiscountRight);
 }
 
-Outcome VisitCharges::setDiscount(const ChargeLine& line, Money discount) {
+ui::Outcome VisitCharges::setDiscount(const ChargeLine& line, Money discount) {
     if (!session_.values().currentRights.has(DiscountRight))
-        return Outcome::NotPermitted();
+        return ui::Outcome::NotPermitted();
     if (line.session != currentSession_)
-        return Outcome::Declined();
+        return ui::Outcome::Declined();
     if (discount < Money() || discount > line.price)
-        return Outcome::Refused({ui::MessageIcon::Stop, "Extra L Disc", "Extra Large Discount."});
+        return ui::Outcome::Refused({ui::MessageIcon::Stop, "Extra L Disc", "Extra Large Discount."});
     session_.Execute("UPDATE TempAcc SET Disc = ?, Net = Price - ? WHERE " + Scope + " AND SnID = ?" +
                          LineKey,
                      QVariantList{discount.toSql(), discount.toSql()} + scope() +

@@ -105,22 +105,23 @@ int VisitRegistration::doctorNoFrom(int from, const QDate& day) {
     return static_cast<int>(FirstFreeNumber(session_, "PHistory", "DSNo", from, "RgDate = ?", {day}));
 }
 
-Outcome VisitRegistration::save(VisitRecord& record, const Ask& ask) {
+ui::Outcome VisitRegistration::save(VisitRecord& record, const ui::Ask& ask) {
     if (!session_.values().currentRights.has(SaveRight))
-        return Outcome::NotPermitted();
+        return ui::Outcome::NotPermitted();
     if (readOnly_)
-        return Outcome::Refused({ui::MessageIcon::Stop, "Save OPD", "This visit can no longer be changed."});
+        return ui::Outcome::Refused(
+            {ui::MessageIcon::Stop, "Save OPD", "This visit can no longer be changed."});
     if (record.name.trimmed().isEmpty())
-        return Outcome::Refused({ui::MessageIcon::Stop, "Name", "Enter Patient Name Please."}, "Name");
+        return ui::Outcome::Refused({ui::MessageIcon::Stop, "Name", "Enter Patient Name Please."}, "Name");
     if (!Chosen(record.departmentId))
-        return Outcome::Refused({ui::MessageIcon::Stop, "Department", "Select a department please."},
-                                "Department");
+        return ui::Outcome::Refused({ui::MessageIcon::Stop, "Department", "Select a department please."},
+                                    "Department");
     if (!Chosen(record.consultantId))
-        return Outcome::Refused({ui::MessageIcon::Stop, "Consulantt", "Select a consultant please."},
-                                "Consultant");
+        return ui::Outcome::Refused({ui::MessageIcon::Stop, "Consulantt", "Select a consultant please."},
+                                    "Consultant");
     FillDefaults(record);
     if (isNew_ && !ask("Save OPD", "Do you want to save this record?"))
-        return Outcome::Declined();
+        return ui::Outcome::Declined();
 
     const QVariantList visitColumns{record.referredBy,
                                     record.consultantId,
@@ -250,15 +251,15 @@ std::optional<VisitRecord> VisitRegistration::next() {
     return load(currentSerial_ + 1, Direction::Forward);
 }
 
-Outcome VisitRegistration::remove(const Ask& ask) {
+ui::Outcome VisitRegistration::remove(const ui::Ask& ask) {
     if (!session_.values().currentRights.has(DeleteRight))
-        return Outcome::NotPermitted();
+        return ui::Outcome::NotPermitted();
     if (!visitSno_ || readOnly_)
-        return Outcome::Refused(
+        return ui::Outcome::Refused(
             {ui::MessageIcon::Stop, "Delete", "There is no saved visit of today to delete."});
-    const Outcome admitted =
-        Outcome::Refused({ui::MessageIcon::Stop, "Admitted Patient",
-                          "Admission Section patient cannot be deleted in this section."});
+    const ui::Outcome admitted =
+        ui::Outcome::Refused({ui::MessageIcon::Stop, "Admitted Patient",
+                              "Admission Section patient cannot be deleted in this section."});
     const auto fromAdmission = [this] {
         QSqlQuery visit = session_.Execute("SELECT OPDEmerg FROM PHistory WHERE SNO = ?", {*visitSno_});
         return visit.next() && visit.value(0).toInt() == 1;
@@ -266,7 +267,7 @@ Outcome VisitRegistration::remove(const Ask& ask) {
     if (fromAdmission())
         return admitted;
     if (!ask("Delete", "Do you want to delete this record?"))
-        return Outcome::Declined();
+        return ui::Outcome::Declined();
 
     bool admittedMeanwhile = false;
     RunSave(session_, [&] {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reception/Notice.h"
 #include "reception/VisitCharges.h"
+#include "ui/Outcome.h"
 
 #include <QDate>
 #include <QString>
@@ -92,7 +92,7 @@ public:
     // Save: checks the name, department and consultant; then fills the defaults of empty optional
     // fields into the record, asks before saving a new visit, and writes the patient and the visit
     // in one transaction. `record` then shows the numbers used.
-    Outcome save(VisitRecord& record, const Ask& ask);
+    ui::Outcome save(VisitRecord& record, const ui::Ask& ask);
     // The nearest visit at or before (Backward) or at or after (Forward) the serial, not beyond the
     // last one, skipping deleted and admitted visits; nothing when there is none.
     std::optional<VisitRecord> load(qint64 serial, Direction direction);
@@ -100,7 +100,7 @@ public:
     std::optional<VisitRecord> next();
     // Delete of the visit shown with its account rows, lab invoice, described charges and images, and
     // the patient when the patient has no other visit; refused for a visit of the admission section.
-    Outcome remove(const Ask& ask);
+    ui::Outcome remove(const ui::Ask& ask);
 
     VisitControls controls() const;
     bool isNew() const { return isNew_; }

@@ -9,7 +9,7 @@ namespace {
 
 using reception::ConsultantCatalogue;
 using reception::ConsultantEntry;
-using reception::Outcome;
+using ui::Outcome;
 using Rows = std::vector<std::string>;
 
 class ConsultantCatalogueTest : public ReceptionTest {
@@ -91,8 +91,8 @@ TEST_P(ConsultantCatalogueTest, SaveChecksInOrderThenWritesDefaultsForBlankField
     catalogue.clear();
     for (Case c : cases) {
         SCOPED_TRACE(c.title.toStdString());
-        const Outcome outcome = catalogue.save(c.entry, ScriptedAsk().ask());
-        EXPECT_EQ(outcome.result, Outcome::Result::Refused);
+        const ui::Outcome outcome = catalogue.save(c.entry, ScriptedAsk().ask());
+        EXPECT_EQ(outcome.result, ui::Outcome::Result::Refused);
         EXPECT_EQ(outcome.notice.icon, c.icon);
         EXPECT_EQ(outcome.notice.title, c.title);
         EXPECT_EQ(outcome.notice.text, c.text);
@@ -132,13 +132,13 @@ TEST_P(ConsultantCatalogueTest, DeleteIsRefusedWhileAVisitRefersToTheConsultant)
     addConsultant(2, "DR TWO", 12345);
     addVisit("202612-00001", clock().today(), 1, 12345, 1);
     ConsultantCatalogue catalogue(session());
-    const Outcome refused = catalogue.remove(1, ScriptedAsk().ask());
-    EXPECT_EQ(refused.result, Outcome::Result::Refused);
+    const ui::Outcome refused = catalogue.remove(1, ScriptedAsk().ask());
+    EXPECT_EQ(refused.result, ui::Outcome::Result::Refused);
     EXPECT_EQ(refused.notice.title, "Records");
     EXPECT_EQ(refused.notice.text, "There are some records attached to this department. Cannot be deleted.");
 
     ScriptedAsk no({false});
-    EXPECT_EQ(catalogue.remove(2, no.ask()).result, Outcome::Result::Declined);
+    EXPECT_EQ(catalogue.remove(2, no.ask()).result, ui::Outcome::Result::Declined);
     EXPECT_EQ(no.asked, QStringList{"Delete: Do you want to delete this record?"});
     ScriptedAsk yes({true});
     EXPECT_TRUE(catalogue.remove(2, yes.ask()).done());

@@ -1,43 +1,16 @@
 #pragma once
 
 #include "core/QueryHelpers.h"
-#include "reception/Notice.h"
 #include "support/DatabaseTest.h"
+#include "support/ScriptedAsk.h"
 
 #include <QLocale>
 #include <QSqlRecord>
 #include <QStringList>
-#include <deque>
 #include <string>
 #include <vector>
 
 namespace medvale::test {
-
-// Answers a service's questions from a queue and records them; a question with no answer queued
-// fails the test and is answered No.
-class ScriptedAsk {
-public:
-    explicit ScriptedAsk(const std::vector<bool>& answers = {})
-        : answers_(answers.begin(), answers.end()) {}
-
-    reception::Ask ask() {
-        return [this](const QString& title, const QString& text) {
-            asked << title + ": " + text;
-            if (answers_.empty()) {
-                ADD_FAILURE() << "Unexpected question " << title.toStdString() << ": " << text.toStdString();
-                return false;
-            }
-            const bool yes = answers_.front();
-            answers_.pop_front();
-            return yes;
-        };
-    }
-
-    QStringList asked;
-
-private:
-    std::deque<bool> answers_;
-};
 
 // A database test of the reception with a logged-in user holding every right.
 class ReceptionTest : public DatabaseTest {

@@ -6,9 +6,9 @@ namespace medvale::test {
 namespace {
 
 using reception::Direction;
-using reception::Outcome;
 using reception::VisitRecord;
 using reception::VisitRegistration;
+using ui::Outcome;
 using Rows = std::vector<std::string>;
 
 class VisitRegistrationTest : public ReceptionTest {
@@ -30,7 +30,7 @@ protected:
     }
 
     // Saves the record, answering Yes when asked.
-    Outcome saveYes(VisitRegistration& registration, VisitRecord& record) {
+    ui::Outcome saveYes(VisitRegistration& registration, VisitRecord& record) {
         ScriptedAsk ask({registration.isNew()});
         return registration.save(record, ask.ask());
     }
@@ -158,18 +158,18 @@ TEST_P(VisitRegistrationTest, MissingNameDepartmentOrConsultantOrNoToTheQuestion
         QVariant department;
         QVariant consultant;
         std::vector<bool> answers;
-        Outcome::Result result;
+        ui::Outcome::Result result;
         QString title;
         QString text;
         QString focus;
     };
     const std::vector<Case> cases{
-        {" ", 1, 1, {}, Outcome::Result::Refused, "Name", "Enter Patient Name Please.", "Name"},
+        {" ", 1, 1, {}, ui::Outcome::Result::Refused, "Name", "Enter Patient Name Please.", "Name"},
         {"ALI",
          {},
          1,
          {},
-         Outcome::Result::Refused,
+         ui::Outcome::Result::Refused,
          "Department",
          "Select a department please.",
          "Department"},
@@ -177,11 +177,11 @@ TEST_P(VisitRegistrationTest, MissingNameDepartmentOrConsultantOrNoToTheQuestion
          1,
          {},
          {},
-         Outcome::Result::Refused,
+         ui::Outcome::Result::Refused,
          "Consulantt",
          "Select a consultant please.",
          "Consultant"},
-        {"ALI", 1, 1, {false}, Outcome::Result::Declined, {}, {}, {}},
+        {"ALI", 1, 1, {false}, ui::Outcome::Result::Declined, {}, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
@@ -191,7 +191,7 @@ TEST_P(VisitRegistrationTest, MissingNameDepartmentOrConsultantOrNoToTheQuestion
         record.departmentId = c.department;
         record.consultantId = c.consultant;
         ScriptedAsk ask(c.answers);
-        const Outcome outcome = registration.save(record, ask.ask());
+        const ui::Outcome outcome = registration.save(record, ask.ask());
         EXPECT_EQ(outcome.result, c.result);
         EXPECT_EQ(outcome.notice.title, c.title);
         EXPECT_EQ(outcome.notice.text, c.text);
@@ -399,14 +399,14 @@ TEST_P(VisitDeleteTest, DeleteRemovesTheVisitWithEverythingOfItAndALonePatient) 
         bool anotherVisitOfThePatient;
         int opdEmerg;
         std::vector<bool> answers;
-        Outcome::Result result;
+        ui::Outcome::Result result;
         int patientsLeft;
     };
     const std::vector<Case> cases{
-        {"a patient's only visit", false, 0, {true}, Outcome::Result::Done, 1},
-        {"one of two visits", true, 0, {true}, Outcome::Result::Done, 2},
-        {"No to the question", false, 0, {false}, Outcome::Result::Declined, 2},
-        {"an admitted patient", false, 1, {}, Outcome::Result::Refused, 2},
+        {"a patient's only visit", false, 0, {true}, ui::Outcome::Result::Done, 1},
+        {"one of two visits", true, 0, {true}, ui::Outcome::Result::Done, 2},
+        {"No to the question", false, 0, {false}, ui::Outcome::Result::Declined, 2},
+        {"an admitted patient", false, 1, {}, ui::Outcome::Result::Refused, 2},
     };
     const std::string all = "1 2 1 1 1 1 1 1";
     for (const Case& c : cases) {
@@ -432,16 +432,16 @@ TEST_P(VisitDeleteTest, DeleteRemovesTheVisitWithEverythingOfItAndALonePatient) 
         ASSERT_EQ(registration.mrNumber(), "202612-00002");
         ASSERT_TRUE(registration.controls().remove);
         ScriptedAsk ask(c.answers);
-        const Outcome outcome = registration.remove(ask.ask());
+        const ui::Outcome outcome = registration.remove(ask.ask());
         EXPECT_EQ(outcome.result, c.result);
-        if (c.result == Outcome::Result::Refused) {
+        if (c.result == ui::Outcome::Result::Refused) {
             EXPECT_EQ(outcome.notice.title, "Admitted Patient");
             EXPECT_EQ(outcome.notice.text, "Admission Section patient cannot be deleted in this section.");
         } else {
             EXPECT_EQ(ask.asked, QStringList{"Delete: Do you want to delete this record?"});
         }
         EXPECT_EQ(belongingsOf("202612-00002", 2),
-                  c.result == Outcome::Result::Done ? "0 0 0 0 0 0 0 0" : all);
+                  c.result == ui::Outcome::Result::Done ? "0 0 0 0 0 0 0 0" : all);
         EXPECT_EQ(belongingsOf("202612-00001", 1), all) << "another visit keeps its rows";
         EXPECT_EQ(count("Patients"), c.patientsLeft);
         EXPECT_EQ(CountRecords(session(), "PHistory", "PRNo = ?", {"202612-00003"}),

@@ -6,16 +6,16 @@
 #include <QString>
 #include <functional>
 
-namespace medvale::reception {
+namespace medvale::ui {
 
-// A message a reception service hands its screen to show.
+// A message a service hands its screen to show.
 struct Notice {
-    ui::MessageIcon icon = ui::MessageIcon::Stop;
+    MessageIcon icon = MessageIcon::Stop;
     QString title;
     QString text;
 };
 
-// How a save or a delete of a reception service ended. A refusal names the message and the field
+// How a save or a delete of a service ended. A refusal names the message and the field
 // that takes the focus (the field's caption key, empty for none); nothing was written.
 struct Outcome {
     enum class Result { Done, Refused, Declined };
@@ -32,7 +32,7 @@ struct Outcome {
     // The user lacks the right of the action.
     static Outcome NotPermitted() {
         const Refusal& refusal = refusals::PermissionNotGranted;
-        return Refused({ui::MessageIcon::Stop, refusal.title, refusal.text});
+        return Refused({MessageIcon::Stop, refusal.title, refusal.text});
     }
 };
 
@@ -40,4 +40,4 @@ struct Outcome {
 // through the message boxes, a test answers from a script.
 using Ask = std::function<bool(const QString& title, const QString& text)>;
 
-} // namespace medvale::reception
+} // namespace medvale::ui

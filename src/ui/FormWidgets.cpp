@@ -1,4 +1,4 @@
-#include "reception/ReceptionWidgets.h"
+#include "ui/FormWidgets.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -8,7 +8,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
-namespace medvale::reception::widgets {
+namespace medvale::ui::widgets {
 
 namespace {
 
@@ -97,4 +97,4 @@ bool AskNoFirst(const QString& title, const QString& text) {
     return ui::CurrentMessages().askBeforeDeleting(title, text);
 }
 
-} // namespace medvale::reception::widgets
+} // namespace medvale::ui::widgets

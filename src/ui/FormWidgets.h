@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reception/Notice.h"
+#include "ui/Outcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,8 +12,8 @@ class QPushButton;
 class QVariant;
 class QWidget;
 
-// Widgets of the reception screens, built the same way on each.
-namespace medvale::reception::widgets {
+// Widgets of the screens, built the same way on each.
+namespace medvale::ui::widgets {
 
 QLineEdit* Field(const QString& objectName);
 // A caption label for the field, which becomes its accessible name.
@@ -32,4 +32,4 @@ void ShowNotice(const Notice& notice);
 // The Yes/No question of the services, No preselected.
 bool AskNoFirst(const QString& title, const QString& text);
 
-} // namespace medvale::reception::widgets
+} // namespace medvale::ui::widgets
