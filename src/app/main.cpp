@@ -1,3 +1,4 @@
+#include "accounts/AccountsScreens.h"
 #include "admin/AdminScreens.h"
 #include "admin/SettingsScreens.h"
 #include "core/DataServer.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
     Session session(files.workstationName(), baseFolder);
 
     shell::MainWindow window(session, files, freshWorkstation);
+    accounts::RegisterAccountsScreens(window.screens());
     reception::RegisterReceptionScreens(window.screens());
     admin::RegisterAdminScreens(window.screens());
     admin::RegisterSettingsScreens(window.screens(), [&window](const QString& printer) {

@@ -2,68 +2,16 @@
 
 #include "ReceptionTest.h"
 #include "reception/ReceptionScreens.h"
-#include "support/ScriptedMessages.h"
-#include "ui/ScreenRegistry.h"
-#include "ui/report/ReportDocument.h"
-#include "ui/report/ReportPreview.h"
-
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QPushButton>
-#include <memory>
+#include "support/ScreenTestOf.h"
 
 namespace medvale::test {
 
 // A reception screen test: the reception's screens in a work area, scripted messages.
-class ReceptionScreenTest : public ReceptionTest {
+class ReceptionScreenTest : public ScreenTestOf<ReceptionTest> {
 protected:
-    void SetUp() override {
-        ReceptionTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        workArea.resize(1400, 1000);
-        screens = std::make_unique<ui::ScreenRegistry>(workArea, session());
-        reception::RegisterReceptionScreens(*screens);
+    void registerScreens(ui::ScreenRegistry& registry) override {
+        reception::RegisterReceptionScreens(registry);
     }
-    void TearDown() override {
-        workArea.closeAllSubWindows();
-        screens.reset();
-        ReceptionTest::TearDown();
-    }
-
-    template <typename Widget> static Widget* child(const QWidget* screen, const QString& name) {
-        auto* widget = screen->findChild<Widget*>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
-    }
-    static void click(const QWidget* screen, const QString& button) {
-        child<QPushButton>(screen, button)->click();
-    }
-
-    // Each detail row of the report shown in the work area, its text boxes joined by " | ".
-    std::vector<std::string> shownReport(const QString& name) {
-        QMdiSubWindow* window = workArea.activeSubWindow();
-        auto* preview = window ? qobject_cast<ui::report::ReportPreview*>(window->widget()) : nullptr;
-        if (preview == nullptr || preview->objectName() != name) {
-            ADD_FAILURE() << name.toStdString() << " is not shown";
-            return {};
-        }
-        const auto& report = static_cast<const ui::report::ReportDocument&>(preview->document());
-        std::vector<std::string> rows;
-        for (const auto& band : report.bands()) {
-            if (band.section->name != "Section1")
-                continue;
-            QStringList texts;
-            for (const auto& control : band.section->controls)
-                texts << report.text(band, control);
-            rows.push_back(texts.join(" | ").toStdString());
-        }
-        return rows;
-    }
-
-    ScriptedMessages messages;
-    QMdiArea workArea;
-    std::unique_ptr<ui::ScreenRegistry> screens;
 };
 
 } // namespace medvale::test

@@ -49,19 +49,6 @@ protected:
                           {pid, prNo, QLocale(QLocale::English).toString(date, "MMM-yyyy"),
                            prNo.right(5).toInt(), date, "09:00:00", doctorNo, department, consultant});
     }
-
-    // The rows of a query, columns joined by " | ".
-    std::vector<std::string> rows(const QString& sql, const QVariantList& values = {}) {
-        std::vector<std::string> result;
-        QSqlQuery query = session().Execute(sql, values);
-        while (query.next()) {
-            QStringList columns;
-            for (int i = 0; i < query.record().count(); ++i)
-                columns << query.value(i).toString();
-            result.push_back(columns.join(" | ").toStdString());
-        }
-        return result;
-    }
 };
 
 } // namespace medvale::test

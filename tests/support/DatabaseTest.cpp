@@ -1,5 +1,9 @@
 #include "support/DatabaseTest.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
 namespace medvale::test {
 
 void DatabaseTest::SetUp() {
@@ -28,6 +32,18 @@ std::unique_ptr<Session> DatabaseTest::openWorkstation(const QString& name) {
     auto session = std::make_unique<Session>(name, baseFolder_, clock_);
     session->open(database_->connectionSpec());
     return session;
+}
+
+std::vector<std::string> DatabaseTest::rows(const QString& sql, const QVariantList& values) {
+    std::vector<std::string> result;
+    QSqlQuery query = session().Execute(sql, values);
+    while (query.next()) {
+        QStringList columns;
+        for (int i = 0; i < query.record().count(); ++i)
+            columns << query.value(i).toString();
+        result.push_back(columns.join(" | ").toStdString());
+    }
+    return result;
 }
 
 std::string BackendTestName(const ::testing::TestParamInfo<Backend>& info) {

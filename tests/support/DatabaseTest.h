@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace medvale::test {
 
@@ -25,6 +27,8 @@ protected:
     const ConnectionSpec& databaseSpec() const { return database_->connectionSpec(); }
     // Another workstation on the same database, with its own name and the shared clock.
     std::unique_ptr<Session> openWorkstation(const QString& name);
+    // The rows of a query, columns joined by " | ".
+    std::vector<std::string> rows(const QString& sql, const QVariantList& values = {});
 
 private:
     QTemporaryDir folder_;

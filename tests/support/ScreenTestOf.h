@@ -1,0 +1,73 @@
+#pragma once
+
+#include "support/ScriptedMessages.h"
+#include "ui/ScreenRegistry.h"
+#include "ui/report/ReportDocument.h"
+#include "ui/report/ReportPreview.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace medvale::test {
+
+// A screen test over a database fixture `Base`: the screens that registerScreens adds, in a work area,
+// with scripted messages.
+template <typename Base> class ScreenTestOf : public Base {
+protected:
+    void SetUp() override {
+        Base::SetUp();
+        if (Base::IsSkipped() || Base::HasFatalFailure())
+            return;
+        workArea.resize(1400, 1000);
+        screens = std::make_unique<ui::ScreenRegistry>(workArea, Base::session());
+        registerScreens(*screens);
+    }
+    void TearDown() override {
+        workArea.closeAllSubWindows();
+        screens.reset();
+        Base::TearDown();
+    }
+
+    virtual void registerScreens(ui::ScreenRegistry& registry) = 0;
+
+    template <typename Widget> static Widget* child(const QWidget* screen, const QString& name) {
+        auto* widget = screen->findChild<Widget*>(name);
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        return widget;
+    }
+    static void click(const QWidget* screen, const QString& button) {
+        child<QPushButton>(screen, button)->click();
+    }
+
+    // Each detail row of the report shown in the work area, its text boxes joined by " | ".
+    std::vector<std::string> shownReport(const QString& name) {
+        QMdiSubWindow* window = workArea.activeSubWindow();
+        auto* preview = window ? qobject_cast<ui::report::ReportPreview*>(window->widget()) : nullptr;
+        if (preview == nullptr || preview->objectName() != name) {
+            ADD_FAILURE() << name.toStdString() << " is not shown";
+            return {};
+        }
+        const auto& report = static_cast<const ui::report::ReportDocument&>(preview->document());
+        std::vector<std::string> rows;
+        for (const auto& band : report.bands()) {
+            if (band.section->name != "Section1")
+                continue;
+            QStringList texts;
+            for (const auto& control : band.section->controls)
+                texts << report.text(band, control);
+            rows.push_back(texts.join(" | ").toStdString());
+        }
+        return rows;
+    }
+
+    ScriptedMessages messages;
+    QMdiArea workArea;
+    std::unique_ptr<ui::ScreenRegistry> screens;
+};
+
+} // namespace medvale::test
