@@ -1,11 +1,12 @@
 #include "accounts/AccountsScreens.h"
 
+#include "accounts/SubAccountScreen.h"
 #include "ui/ScreenRegistry.h"
 
 namespace medvale::accounts {
 
 void RegisterAccountsScreens(ui::ScreenRegistry& screens) {
-    (void)screens;
+    screens.add("frmSubAcc", [](const ui::ScreenContext& context) { return new SubAccountScreen(context); });
 }
 
 } // namespace medvale::accounts

@@ -141,6 +141,12 @@ Money SumOfQueryValue(Session& session, const QString& sql, const QVariantList& 
     return total;
 }
 
+QString ContainsPattern(const QString& text) {
+    QString escaped = text;
+    escaped.replace('!', "!!").replace('%', "!%").replace('_', "!_");
+    return '%' + escaped + '%';
+}
+
 QString SumOfQuery(Session& session, const QString& sql, const QVariantList& values) {
     return SumOfQueryValue(session, sql, values).toWholeString();
 }

@@ -53,6 +53,10 @@ qint64 FirstFreeNumber(Session& session, const QString& table, const QString& fi
 qint64 DrawNumber(Session& session, const QString& table, const QString& field, const QString& condition = {},
                   const QVariantList& values = {});
 
+// A pattern that finds `text` anywhere in a column, every character taken literally (% and _ too):
+// compare with "column LIKE ? ESCAPE '!'".
+QString ContainsPattern(const QString& text);
+
 // The total of the first column of all rows; Null and text that is not a number count as 0.
 Money SumOfQueryValue(Session& session, const QString& sql, const QVariantList& values = {});
 // The same total as a whole number with the pattern "0" (halves away from zero).

@@ -71,9 +71,10 @@ Table Exp() {
 
 Table SubAccounts() {
     return {.name = "SubAccounts",
-            .columns = {IntegerColumn("SNO").required(), IntegerColumn("ACCTID"), TextColumn("ExpName"),
-                        MoneyColumn("Amount"), IntegerColumn("LDef").required("0")},
-            .primaryKey = {"SNO"},
+            .columns = {IntegerColumn("SNO").required(), IntegerColumn("ACCTID").required(),
+                        TextColumn("ExpName"), MoneyColumn("Amount"), IntegerColumn("LDef").required("0")},
+            // Items are numbered within their account title.
+            .primaryKey = {"ACCTID", "SNO"},
             .indexes = {{{"ACCTID", "LDef"}}}};
 }
 

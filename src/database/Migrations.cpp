@@ -56,12 +56,27 @@ void AddReportTopMarginRow(Session& session) {
                         {27, "600", 0, "Main Report Top Margins"});
 }
 
+// Sub-account items are numbered within their account title, so the first item of every title is 1:
+// the table is keyed by title and number instead of the number alone. Its rows are kept; an item
+// without a title keeps title 0.
+void KeySubAccountsByTitle(Session& session) {
+    session.Execute("CREATE TEMPORARY TABLE SubAccountsKept AS"
+                    " SELECT SNO, COALESCE(ACCTID, 0) AS ACCTID, ExpName, Amount, COALESCE(LDef, 0) AS LDef"
+                    " FROM SubAccounts");
+    session.Execute("DROP TABLE SubAccounts");
+    EnsureTable(session, SchemaTable("SubAccounts"));
+    session.Execute("INSERT INTO SubAccounts (SNO, ACCTID, ExpName, Amount, LDef)"
+                    " SELECT SNO, ACCTID, ExpName, Amount, LDef FROM SubAccountsKept");
+    session.Execute("DROP TABLE SubAccountsKept");
+}
+
 std::vector<Migration> AllMigrations() {
     return {
         {1, "Visit serials follow their MR numbers", AlignVisitSerials},
         {2, "Ids of deleted consultants are kept apart", RetireDeletedConsultantIds},
         {3, "OPD charge lines keep their sub account", AddChargeItemToWorkLines},
         {4, "The main reports' top margin has a settings row of its own", AddReportTopMarginRow},
+        {5, "Sub-account items are numbered within their account title", KeySubAccountsByTitle},
     };
 }
 

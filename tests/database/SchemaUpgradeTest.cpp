@@ -179,6 +179,28 @@ TEST_P(SchemaUpgradeTest, MigrationsApplyOnceInOrderAndAFailedOneLeavesNoTrace) 
     EXPECT_EQ(ValueOf(session(), "SELECT count(*) FROM SchemaVersion WHERE Version > 100").toInt(), 3);
 }
 
+// A catalogue keyed by the item number alone keeps its items and, after the migration, numbers
+// items within their title.
+TEST_P(SchemaUpgradeTest, SubAccountItemsAreKeyedByTitleAndNumber) {
+    session().Execute("DROP TABLE SubAccounts");
+    session().Execute("CREATE TABLE SubAccounts (SNO INTEGER NOT NULL PRIMARY KEY, ACCTID INTEGER,"
+                      " ExpName VARCHAR(100), Amount NUMERIC(18, 2), LDef INTEGER)");
+    session().Execute("INSERT INTO SubAccounts VALUES (1, 1, 'CHEST', 900.50, 0), (2, 3, 'CARD', 100, 1),"
+                      " (3, NULL, 'LOST', 5, NULL)");
+    session().Execute("DELETE FROM SchemaVersion WHERE Version = 5");
+    ApplyMigrations(session());
+
+    EXPECT_EQ(
+        rows(
+            "SELECT ACCTID, SNO, ExpName, CAST(Amount * 100 AS INTEGER), LDef FROM SubAccounts ORDER BY SNO"),
+        (std::vector<std::string>{"1 | 1 | CHEST | 90050 | 0", "3 | 2 | CARD | 10000 | 1",
+                                  "0 | 3 | LOST | 500 | 0"}));
+    session().Execute("INSERT INTO SubAccounts (ACCTID, SNO, ExpName, Amount) VALUES (3, 1, 'FILE', 50)");
+    EXPECT_THROW(
+        session().Execute("INSERT INTO SubAccounts (ACCTID, SNO, ExpName, Amount) VALUES (3, 1, 'X', 1)"),
+        DatabaseError);
+}
+
 MEDVALE_ON_BOTH_BACKENDS(SchemaUpgradeTest);
 
 } // namespace
