@@ -1,11 +1,14 @@
 #include "reception/OpdChargesTab.h"
 
 #include "ui/FormWidgets.h"
+#include "ui/KeyFilters.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -29,6 +32,20 @@ void SetCell(QTableWidget* grid, int row, int column, const QString& text, bool 
     item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
 }
 
+// The discount cell takes digits only.
+class DiscountEditor : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            ui::InstallKeyFilter(edit, ui::DigitsOnlyKey);
+        return editor;
+    }
+};
+
 } // namespace
 
 OpdChargesTab::OpdChargesTab(QWidget* parent)
@@ -39,7 +56,16 @@ OpdChargesTab::OpdChargesTab(QWidget* parent)
     grid_->setHorizontalHeaderLabels({"Details", "Price", "Disc", "Net"});
     grid_->horizontalHeader()->setSectionResizeMode(Details, QHeaderView::Stretch);
     grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    auto* discountEditor = new DiscountEditor(grid_);
+    grid_->setItemDelegateForColumn(Disc, discountEditor);
     connect(grid_, &QTableWidget::cellChanged, this, &OpdChargesTab::cellChanged);
+    // Enter, in a discount being typed or on the grid, moves to the next line.
+    connect(discountEditor, &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::SubmitModelCache)
+                    moveToNextLine();
+            });
+    grid_->installEventFilter(this);
 
     total_ = ui::widgets::Field("OPDTotal");
     total_->setReadOnly(true);
@@ -68,6 +94,23 @@ void OpdChargesTab::show(const std::vector<ChargeLine>& lines, const std::vector
     }
     total_->setText(total.toWholeString());
     showing_ = false;
+}
+
+bool OpdChargesTab::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            moveToNextLine();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void OpdChargesTab::moveToNextLine() {
+    const int next = grid_->currentRow() + 1;
+    if (next < grid_->rowCount())
+        grid_->setCurrentCell(next, grid_->currentColumn() < 0 ? Disc : grid_->currentColumn());
 }
 
 void OpdChargesTab::cellChanged(int row, int column) {

@@ -23,8 +23,12 @@ public:
 signals:
     void discountTyped(const medvale::reception::ChargeLine& line, const QString& text);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void cellChanged(int row, int column);
+    void moveToNextLine();
 
     QTableWidget* grid_ = nullptr;
     QLineEdit* total_ = nullptr;

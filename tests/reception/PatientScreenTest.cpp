@@ -1,6 +1,7 @@
 #include "ReceptionScreenTest.h"
 #include "support/ScreenChecks.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -75,9 +76,19 @@ TEST_P(PatientScreenTest, OpdChargesReachThePatientAccountsTab) {
     child<QTableWidget>(screen, "OPDGrid")->item(0, 2)->setText("600");
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text, "Extra Large Discount.");
-    child<QTableWidget>(screen, "OPDGrid")->item(0, 2)->setText("100");
+    // Typed into the discount cell: letters are dropped, Enter takes the discount and moves down.
+    auto* grid = child<QTableWidget>(screen, "OPDGrid");
+    grid->setCurrentCell(0, 2);
+    grid->editItem(grid->item(0, 2));
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "1x00");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
     EXPECT_EQ(GridRows(opd).front(), "Doctor Fee | 500 | 100 | 400");
     EXPECT_EQ(edit("OPDTotal")->text(), "500");
+    EXPECT_EQ(grid->currentRow(), 1);
 
     QTest::keyClicks(edit("PatientName"), "ali");
     save({true});
