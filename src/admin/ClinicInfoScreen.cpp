@@ -2,7 +2,7 @@
 
 #include "admin/ClinicLogo.h"
 #include "admin/RunRule.h"
-#include "admin/SettingsWidgets.h"
+#include "ui/FormWidgets.h"
 #include "ui/Messages.h"
 
 #include <QCheckBox>
@@ -53,9 +53,9 @@ void ClinicInfoScreen::build() {
     contact_ = new QLineEdit;
     contact_->setObjectName("ContactNumber");
     auto* form = new QFormLayout;
-    form->addRow(Caption("Clinic Name:", name_), name_);
-    form->addRow(Caption("Address:", address_), address_);
-    form->addRow(Caption("Contact Number:", contact_), contact_);
+    form->addRow(ui::widgets::Caption("Clinic Name:", name_), name_);
+    form->addRow(ui::widgets::Caption("Address:", address_), address_);
+    form->addRow(ui::widgets::Caption("Contact Number:", contact_), contact_);
 
     logo_ = new QLabel;
     logo_->setObjectName("Logo");
@@ -63,7 +63,7 @@ void ClinicInfoScreen::build() {
     logo_->setFrameShape(QFrame::Box);
     logo_->setAlignment(Qt::AlignCenter);
     logo_->setAccessibleName("Clinic Logo:");
-    browse_ = Button("Browse for logo...", "BrowseLogo");
+    browse_ = ui::widgets::Button("Browse for logo...", "BrowseLogo");
     auto* logoRow = new QHBoxLayout;
     logoRow->addWidget(logo_);
     logoRow->addWidget(browse_, 0, Qt::AlignBottom);
@@ -75,9 +75,9 @@ void ClinicInfoScreen::build() {
     tabs->addTab(buildChecks(), "Admin Checks");
     layout->addWidget(tabs);
 
-    save_ = Button("Save", "Save");
-    auto* clearButton = Button("Clear", "Clear");
-    auto* close = Button("Close", "Close");
+    save_ = ui::widgets::Button("Save", "Save");
+    auto* clearButton = ui::widgets::Button("Clear", "Clear");
+    auto* close = ui::widgets::Button("Close", "Close");
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {save_, clearButton, close})
         buttons->addWidget(button);
@@ -114,7 +114,7 @@ QWidget* ClinicInfoScreen::buildChecks() {
     topMargin_->setRange(0, 9999);
     topMargin_->setEnabled(false);
     auto* margin = new QHBoxLayout;
-    margin->addWidget(Caption("Main Report Top Margins:", topMargin_));
+    margin->addWidget(ui::widgets::Caption("Main Report Top Margins:", topMargin_));
     margin->addWidget(topMargin_);
     margin->addStretch();
     layout->addLayout(margin);

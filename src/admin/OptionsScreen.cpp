@@ -1,7 +1,7 @@
 #include "admin/OptionsScreen.h"
 
 #include "admin/RunRule.h"
-#include "admin/SettingsWidgets.h"
+#include "ui/FormWidgets.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -77,8 +77,8 @@ void OptionsScreen::build() {
     tabs->addTab(buildLaboratory(), "Laboratory");
     layout->addWidget(tabs);
 
-    save_ = Button("Save", "Save");
-    auto* close = Button("Close", "Close");
+    save_ = ui::widgets::Button("Save", "Save");
+    auto* close = ui::widgets::Button("Close", "Close");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(save_);
     buttons->addWidget(close);
@@ -102,7 +102,7 @@ void OptionsScreen::addPrintOption(QGridLayout* grid, DirectPrint kind) {
     controls.copies->setObjectName(look.copiesName);
     controls.copies->setRange(1, MostCopies);
     controls.copies->findChild<QLineEdit*>()->setReadOnly(true);
-    controls.caption = Caption(look.copies, controls.copies);
+    controls.caption = ui::widgets::Caption(look.copies, controls.copies);
 
     const int row = grid->rowCount();
     grid->addWidget(controls.directly, row, 0, 1, 2);

@@ -1,9 +1,9 @@
 #include "admin/PrinterScreen.h"
 
 #include "admin/RunRule.h"
-#include "admin/SettingsWidgets.h"
 #include "ui/Fillers.h"
 #include "ui/FlexGrid.h"
+#include "ui/FormWidgets.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -43,8 +43,8 @@ void PrinterScreen::build() {
     lists->addWidget(installedFrame);
 
     auto* middle = new QVBoxLayout;
-    add_ = Button("Add >>", "Add");
-    remove_ = Button("<< Remove", "Remove");
+    add_ = ui::widgets::Button("Add >>", "Add");
+    remove_ = ui::widgets::Button("<< Remove", "Remove");
     middle->addStretch();
     middle->addWidget(add_);
     middle->addWidget(remove_);
@@ -61,8 +61,8 @@ void PrinterScreen::build() {
     lists->addWidget(queueFrame, 1);
     layout->addLayout(lists);
 
-    setDefault_ = Button("Set Selected as Default", "SetSelectedAsDefault");
-    auto* close = Button("Close", "Close");
+    setDefault_ = ui::widgets::Button("Set Selected as Default", "SetSelectedAsDefault");
+    auto* close = ui::widgets::Button("Close", "Close");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(setDefault_);

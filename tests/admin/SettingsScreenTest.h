@@ -2,8 +2,8 @@
 
 #include "admin/SettingsScreens.h"
 #include "core/Settings.h"
-#include "support/DatabaseTest.h"
 #include "support/ScriptedMessages.h"
+#include "support/SignedInTest.h"
 #include "ui/ScreenRegistry.h"
 
 #include <QAbstractButton>
@@ -16,21 +16,19 @@ namespace medvale::test {
 
 // The settings screens in a work area of their own on the test database, opened by a user with
 // every right; the main window's title is recorded as frmPrinter sets it.
-class SettingsScreenTest : public DatabaseTest {
+class SettingsScreenTest : public SignedInTest {
 protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        SignedInTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        session().values().currentUserId = 0;
-        session().values().currentRights = RightsMatrix::all();
         screens = std::make_unique<ui::ScreenRegistry>(workArea, session());
         admin::RegisterSettingsScreens(*screens, [this](const QString& printer) { titles << printer; });
     }
     void TearDown() override {
         workArea.closeAllSubWindows();
         screens.reset();
-        DatabaseTest::TearDown();
+        SignedInTest::TearDown();
     }
 
     template <typename Screen = ui::Screen> Screen* open(const QString& name) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/QueryHelpers.h"
-#include "support/DatabaseTest.h"
 #include "support/ScriptedAsk.h"
+#include "support/SignedInTest.h"
 
 #include <QLocale>
 #include <QSqlRecord>
@@ -13,16 +13,8 @@
 namespace medvale::test {
 
 // A database test of the reception with a logged-in user holding every right.
-class ReceptionTest : public DatabaseTest {
+class ReceptionTest : public SignedInTest {
 protected:
-    void SetUp() override {
-        DatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        session().values().currentUserId = 0;
-        session().values().currentRights = RightsMatrix::all();
-    }
-
     void addDepartment(qint64 id, const QString& name) {
         session().Execute("INSERT INTO Departments (DepID, DepName) VALUES (?, ?)", {id, name});
     }
