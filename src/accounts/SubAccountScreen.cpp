@@ -25,6 +25,8 @@ namespace {
 
 // Grid column widths in twips: AccTID, SNO, Expression, Amount, LDef.
 constexpr int ColumnWidths[] = {700, 470, 6650, 960, 800};
+// Wide enough for the grid's columns without scrolling.
+constexpr int FrameWidth = 740;
 
 } // namespace
 
@@ -37,6 +39,7 @@ SubAccountScreen::SubAccountScreen(const ui::ScreenContext& context)
 
 void SubAccountScreen::build() {
     auto* frame = new QWidget;
+    frame->setMinimumWidth(FrameWidth);
     auto* layout = new QVBoxLayout(frame);
     auto* heading = new QLabel("Manage Revenue Sub Accounts");
     heading->setObjectName("lblTitle");
