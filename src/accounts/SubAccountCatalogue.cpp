@@ -59,14 +59,22 @@ BoundQuery SubAccountCatalogue::ItemList(int title, const QString& search) {
     return query;
 }
 
-std::vector<SubAccountItem> SubAccountCatalogue::items(int title, const QString& search) {
-    const BoundQuery list = ItemList(title, search);
+std::vector<SubAccountItem> SubAccountCatalogue::read(const BoundQuery& list) {
     QSqlQuery rows = session_.Execute(list.sql, list.values);
     std::vector<SubAccountItem> result;
     while (rows.next())
         result.push_back({rows.value(0).toInt(), rows.value(1).toLongLong(), rows.value(2).toString(),
                           Money::fromSql(rows.value(3)), rows.value(4).toString() == "True"});
     return result;
+}
+
+std::vector<SubAccountItem> SubAccountCatalogue::items(int title, const QString& search) {
+    return read(ItemList(title, search));
+}
+
+std::vector<SubAccountItem> SubAccountCatalogue::defaultCharges() {
+    return read(
+        {ItemColumns + " WHERE ACCTID = ? AND LDef = 1 AND Amount > 0 ORDER BY SNO", {GeneralExpenses}});
 }
 
 BoundQuery SubAccountCatalogue::ReportList(int title) {
@@ -94,9 +102,8 @@ std::optional<SubAccountEntry> SubAccountCatalogue::edit(int title, qint64 sno) 
     QString titleName = row.value(4).toString().trimmed();
     if (titleName.isEmpty() && title >= 1 && title <= TitleItems.size())
         titleName = TitleItems.at(title - 1).mid(QString::number(title).size()).trimmed();
-    return SubAccountEntry{title, QString::number(sno) + "     " + titleName,
-                           row.value(1).toString(), ChargesText(Money::fromSql(row.value(2))),
-                           row.value(3).toInt() == 1};
+    return SubAccountEntry{title, QString::number(sno) + "     " + titleName, row.value(1).toString(),
+                           ChargesText(Money::fromSql(row.value(2))), row.value(3).toInt() == 1};
 }
 
 ui::Outcome SubAccountCatalogue::save(SubAccountEntry& entry) {

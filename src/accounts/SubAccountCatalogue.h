@@ -56,6 +56,9 @@ public:
     // grid's columns AccTID, SNO, Expression, Amount, LDef ("True"/"False").
     static BoundQuery ItemList(int title, const QString& search);
     std::vector<SubAccountItem> items(int title, const QString& search);
+    // The general charges marked "load by default" with a price, in number order: what every new
+    // visit is charged.
+    std::vector<SubAccountItem> defaultCharges();
     // The items of a title for the report: AccTID, SNO, ExpName, Amount.
     static BoundQuery ReportList(int title);
 
@@ -75,6 +78,8 @@ public:
     bool inUse(int title, qint64 sno);
 
 private:
+    std::vector<SubAccountItem> read(const BoundQuery& list);
+
     Session& session_;
     // The item (title, number) a save changes.
     std::optional<std::pair<int, qint64>> editing_;

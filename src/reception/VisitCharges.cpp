@@ -1,5 +1,6 @@
 #include "reception/VisitCharges.h"
 
+#include "accounts/SubAccountCatalogue.h"
 #include "core/QueryHelpers.h"
 #include "core/RecordTokens.h"
 #include "core/Session.h"
@@ -39,16 +40,13 @@ void VisitCharges::loadNew(const QString& mrNumber, qint64 currentSession) {
     mrNumber_ = mrNumber;
     currentSession_ = currentSession;
     clear();
-    QSqlQuery defaults = session_.Execute("SELECT ACCTID, SNO, ExpName, Amount FROM SubAccounts"
-                                          " WHERE ACCTID = 3 AND LDef = 1 AND Amount > 0 ORDER BY SNO");
-    while (defaults.next()) {
-        const QString name = defaults.value(2).toString();
-        const QVariant price = Money::fromSql(defaults.value(3)).toSql();
+    for (const accounts::SubAccountItem& charge : accounts::SubAccountCatalogue(session_).defaultCharges()) {
+        const QVariant price = charge.amount.toSql();
         session_.Execute(
             "INSERT INTO TempAcc (PRNO, ActNO, AccTitle, Details, SecID, Price, Disc, Net, CompN, UID,"
             " AccTID, SnID, SNO2) VALUES (?, ?, ?, ?, 4, ?, 0, ?, ?, ?, ?, ?, ?)",
-            QVariantList{mrNumber, defaults.value(0), name, name, price, price} + scope() +
-                QVariantList{defaults.value(0), currentSession, defaults.value(1)});
+            QVariantList{mrNumber, charge.title, charge.name, charge.name, price, price} + scope() +
+                QVariantList{charge.title, currentSession, charge.sno});
     }
 }
 
