@@ -210,8 +210,8 @@ QWidget* PatientScreen::buildButtons() {
     next_ = ui::widgets::Button({}, "cmdNext");
     next_->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     next_->setAccessibleName("Next Visit");
-    // Printing, the patient search and the charges come with their own work.
-    for (QPushButton* later : {print, search, refresh, newVisit})
+    // Printing and the patient search come with their own work.
+    for (QPushButton* later : {print, search, newVisit})
         later->setEnabled(false);
     for (QPushButton* button :
          {save_, print, clearButton, delete_, close, search, refresh, newVisit, previous_, next_})
@@ -223,6 +223,8 @@ QWidget* PatientScreen::buildButtons() {
         name_->setFocus();
     });
     connect(delete_, &QPushButton::clicked, this, &PatientScreen::remove);
+    connect(refresh, &QPushButton::clicked, this,
+            [this] { runGuarded([this] { chargesLoaded(registration_.reloadCharges()); }); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(previous_, &QPushButton::clicked, this, [this] { step(true); });
     connect(next_, &QPushButton::clicked, this, [this] { step(false); });

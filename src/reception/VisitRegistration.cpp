@@ -239,6 +239,15 @@ std::optional<VisitRecord> VisitRegistration::load(qint64 serial, Direction dire
     return record;
 }
 
+bool VisitRegistration::reloadCharges() {
+    if (visitSno_) {
+        charges_.loadExisting(mrNumber_, *visitSno_, currentSession_);
+        return false;
+    }
+    charges_.loadNew(mrNumber_, currentSession_);
+    return true;
+}
+
 std::optional<VisitRecord> VisitRegistration::previous() {
     if (currentSerial_ <= 1)
         return std::nullopt;

@@ -101,6 +101,10 @@ public:
     // Delete of the visit shown with its account rows, lab invoice, described charges and images, and
     // the patient when the patient has no other visit; refused for a visit of the admission section.
     ui::Outcome remove(const ui::Ask& ask);
+    // Refresh: the charges of a saved visit are read again from its account rows, undoing edits not
+    // saved; a visit not yet saved gets its new-visit charges again rather than none. True for a new
+    // visit, whose consultant's fee is then applied again.
+    bool reloadCharges();
 
     VisitControls controls() const;
     bool isNew() const { return isNew_; }

@@ -154,6 +154,26 @@ TEST_P(VisitChargesTest, RemovedFeeIsNoLongerCharged) {
                               "3 | 2 | FILE | 50.00 | 0.00 | 50.00 | 50.00"}));
 }
 
+// Refresh undoes a discount not yet saved: a saved visit shows its account rows again; a visit not
+// yet saved gets its default charges again instead of losing every line.
+TEST_P(VisitChargesTest, RefreshReadsTheChargesAgain) {
+    VisitRegistration registration(session());
+    registration.clear();
+    VisitCharges& charges = registration.charges();
+    charges.applyFee(Money::fromWhole(500));
+    ASSERT_TRUE(charges.setDiscount(line(charges, 3), Money::fromWhole(20)).done());
+    EXPECT_TRUE(registration.reloadCharges()) << "a new visit: the fee is applied again";
+    charges.applyFee(Money::fromWhole(500));
+    EXPECT_EQ(charges.total(), Money::fromWhole(650));
+
+    saveNew(registration);
+    ASSERT_TRUE(charges.setDiscount(line(charges, 113), Money::fromWhole(100)).done());
+    EXPECT_FALSE(registration.reloadCharges());
+    EXPECT_EQ(shown(charges),
+              (Rows{"113 | 0 | Doctor Fee | 500.00 | 0.00 | 500.00", "3 | 1 | CARD | 100.00 | 0.00 | 100.00",
+                    "3 | 2 | FILE | 50.00 | 0.00 | 50.00"}));
+}
+
 // A line of an earlier accounts session is shown but cannot be edited; without the discount right
 // no line can.
 TEST_P(VisitChargesTest, EarlierSessionAndRightsLockLines) {
