@@ -50,6 +50,8 @@ void ExpenseHeadTab::fill() {
         addRow(head.number, QString::number(head.number), head.name, rights.has(S(1, Flag::REDT)));
     if (rights.has(S(1, Flag::RSav)))
         addRow(QVariant(), {}, {}, true);
+    // Typing starts on the last row: the new head, where the user may add one.
+    grid_->setCurrentCell(grid_->rowCount() - 1, Number);
     quiet_ = false;
 }
 

@@ -76,11 +76,12 @@ void ExpenseScreen::tabChosen(int index) {
         tabs_->setCurrentIndex(Heads);
         return;
     }
+    const bool headsOpened = index == Heads && shownTab_ != Heads;
     shownTab_ = index;
-    runGuarded([this, index] {
+    runGuarded([this, headsOpened] {
         entry_->fillHeads();
         search_->fillLists();
-        if (index == Heads)
+        if (headsOpened)
             heads_->fill();
     });
 }
