@@ -6,6 +6,7 @@
 #include "ui/FormWidgets.h"
 #include "ui/GuardedRun.h"
 
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -56,6 +57,13 @@ void ExpenseHeadTab::fill() {
 }
 
 bool ExpenseHeadTab::commitPending() {
+    // A cell still being typed is written into the grid first, as moving to another cell does.
+    for (QWidget* editor : grid_->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (editor->isHidden())
+            continue;
+        emit grid_->itemDelegate()->commitData(editor);
+        emit grid_->itemDelegate()->closeEditor(editor);
+    }
     const int row = grid_->currentRow();
     return row < 0 || commit(row);
 }

@@ -22,7 +22,8 @@ public:
 
     // Fills the grid with the heads in number order.
     void fill();
-    // Writes the current row if it was changed; false when it was refused.
+    // Writes the current row if it was changed, also while a cell is being typed; false when it
+    // was refused.
     bool commitPending();
 
 private:

@@ -33,6 +33,16 @@ protected:
         const auto& report = static_cast<const ui::report::ReportDocument&>(preview->document());
         return report.texts("Section4", label).join("");
     }
+    // Opens the cell's editor, as a double click does.
+    static QLineEdit* typeInto(QTableWidget* grid, int row, int column) {
+        grid->setCurrentCell(row, column);
+        grid->editItem(grid->item(row, column));
+        for (auto* editor : grid->viewport()->findChildren<QLineEdit*>())
+            if (!editor->isHidden())
+                return editor;
+        ADD_FAILURE() << "no editor opened";
+        return nullptr;
+    }
     void shownMessageIs(const QString& title, const QString& text) {
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_EQ(messages.shown()[0].title, title);
@@ -120,8 +130,8 @@ TEST_P(ExpenseScreenTest, HeadGridWritesRowsAsTheyAreLeftAndRefusesBadOnes) {
     tabs->setCurrentIndex(2);
     ASSERT_EQ(heads->rowCount(), 2);
     EXPECT_EQ(heads->currentRow(), 1);
-    heads->item(1, 0)->setText("12");
     heads->item(1, 1)->setText("Fuel");
+    QTest::keyClicks(typeInto(heads, 1, 0), "12");
     heads->setCurrentCell(0, 1);
     shownMessageIs("Expense Head", "Head number 12 is already used by Rent.");
     EXPECT_EQ(heads->currentRow(), 1);
@@ -131,7 +141,9 @@ TEST_P(ExpenseScreenTest, HeadGridWritesRowsAsTheyAreLeftAndRefusesBadOnes) {
     EXPECT_EQ(heads->item(1, 1)->text(), "Fuel") << "the typed row stays to be mended";
     EXPECT_EQ(rows("SELECT EHd, HName FROM ExpHead"), Rows({"12 | Rent"}));
 
-    heads->item(1, 0)->setText("30");
+    QLineEdit* editor = typeInto(heads, 1, 0);
+    editor->selectAll();
+    QTest::keyClicks(editor, "30");
     tabs->setCurrentIndex(0);
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_EQ(rows("SELECT EHd, HName FROM ExpHead ORDER BY EHd"), Rows({"12 | Rent", "30 | Fuel"}));
