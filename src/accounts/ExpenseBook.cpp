@@ -81,7 +81,8 @@ ui::Outcome ExpenseBook::save(const ExpenseEntry& entry) {
         return Refused(Title, "Enter Amount Please", "Amount");
     const std::optional<qint64> amount = WholeNumber(entry.amount, LargestAmount);
     if (!amount)
-        return Refused(Title, QString("Enter the amount as a whole number up to %1 Please").arg(LargestAmount),
+        return Refused(Title,
+                       QString("Enter the amount as a whole number up to %1 Please").arg(LargestAmount),
                        "Amount");
     if (!entry.date.isValid())
         return Refused(Title, "Enter a valid date Please", "Date");
@@ -93,16 +94,21 @@ ui::Outcome ExpenseBook::save(const ExpenseEntry& entry) {
         headFound = headName.has_value();
         if (!headFound)
             return;
-        const QVariantList values{entry.date,         *entry.head, *headName, entry.details,
-                                  Money::fromWhole(*amount).toSql(), session_.values().currentUserId};
-        if (current_ && session_
-                                .Execute("UPDATE Exp SET Dat = ?, EHd = ?, HName = ?, Details = ?, Amount = ?,"
-                                         " UID = ? WHERE SNO = ?",
-                                         QVariantList(values) << *current_)
-                                .numRowsAffected() > 0) {
+        const QVariantList values{entry.date,
+                                  *entry.head,
+                                  *headName,
+                                  entry.details,
+                                  Money::fromWhole(*amount).toSql(),
+                                  session_.values().currentUserId};
+        if (current_ &&
+            session_.Execute("UPDATE Exp SET Dat = ?, EHd = ?, HName = ?, Details = ?, Amount = ?,"
+                             " UID = ? WHERE SNO = ?",
+                             QVariantList(values) << *current_)
+                    .numRowsAffected() > 0) {
             sno = *current_;
             return;
         }
+        // A new expense, or the entry's expense deleted meanwhile on another workstation.
         sno = DrawNumber(session_, "Exp", "SNO");
         session_.Execute("INSERT INTO Exp (SNO, Dat, EHd, HName, Details, Amount, UID)"
                          " VALUES (?, ?, ?, ?, ?, ?, ?)",
@@ -146,8 +152,8 @@ ui::Outcome ExpenseBook::report(const ExpenseCriteria& criteria, ExpenseReport& 
                                           : QString("All"));
     report.headLine = "Exp. Head  : " +
                       (criteria.head ? itemText("ExpHead", "EHd", "HName", *criteria.head) : QString("All"));
-    report.userLine = "User Name : " +
-                      (criteria.user ? itemText("Users", "UID", "Name", *criteria.user) : QString("All"));
+    report.userLine =
+        "User Name : " + (criteria.user ? itemText("Users", "UID", "Name", *criteria.user) : QString("All"));
     return {};
 }
 
@@ -165,7 +171,8 @@ ui::Outcome ExpenseBook::saveHead(std::optional<qint64> previous, const QString&
         return ui::Outcome::NotPermitted();
     const std::optional<qint64> number = WholeNumber(numberText, HighestHead);
     if (!number || *number < 1)
-        return Refused(HeadTitle, QString("Enter a head number from 1 to %1 Please").arg(HighestHead), "Number");
+        return Refused(HeadTitle, QString("Enter a head number from 1 to %1 Please").arg(HighestHead),
+                       "Number");
     if (name.trimmed().isEmpty())
         return Refused(HeadTitle, "Enter head name Please", "Name");
 
@@ -174,21 +181,22 @@ ui::Outcome ExpenseBook::saveHead(std::optional<qint64> previous, const QString&
         refusal.reset();
         if (number != previous) {
             if (const std::optional<QString> owner = HeadName(session_, *number)) {
-                refusal = Refused(HeadTitle, QString("Head number %1 is already used by %2.").arg(*number).arg(*owner),
+                refusal = Refused(HeadTitle,
+                                  QString("Head number %1 is already used by %2.").arg(*number).arg(*owner),
                                   "Number");
                 return;
             }
             // Expenses keep their head's number: renumbering their head would move them to another.
             if (previous && RecordExists(session_, "Exp", "SNO", "EHd = ?", {*previous})) {
-                refusal = Refused(
-                    HeadTitle,
-                    QString("Expenses are saved under head %1, so its number cannot be changed.").arg(*previous),
-                    "Number");
+                refusal =
+                    Refused(HeadTitle,
+                            QString("Expenses are saved under head %1, so its number cannot be changed.")
+                                .arg(*previous),
+                            "Number");
                 return;
             }
         }
-        if (previous && session_
-                                .Execute("UPDATE ExpHead SET EHd = ?, HName = ? WHERE EHd = ?",
+        if (previous && session_.Execute("UPDATE ExpHead SET EHd = ?, HName = ? WHERE EHd = ?",
                                          {*number, name.trimmed(), *previous})
                                 .numRowsAffected() > 0)
             return;
@@ -218,8 +226,8 @@ ExpenseList ExpenseBook::read(const QString& sql, const QVariantList& values) {
     ExpenseList list;
     QSqlQuery query = session_.Execute(sql, values);
     while (query.next()) {
-        Expense row{query.value(0).toLongLong(), query.value(1).toDate(),     query.value(2).toLongLong(),
-                    query.value(3).toString(),   query.value(4).toString(),   Money::fromSql(query.value(5)),
+        Expense row{query.value(0).toLongLong(), query.value(1).toDate(),   query.value(2).toLongLong(),
+                    query.value(3).toString(),   query.value(4).toString(), Money::fromSql(query.value(5)),
                     query.value(6).toLongLong()};
         list.total += row.amount;
         list.rows.push_back(std::move(row));

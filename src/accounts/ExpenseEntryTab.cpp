@@ -52,8 +52,12 @@ QWidget* ExpenseEntryTab::buildEntry() {
     amount_ = ui::widgets::Field("txtAmount");
     amount_->setMaxLength(QString::number(ExpenseBook::LargestAmount).size());
     ui::InstallKeyFilter(amount_, ui::DigitsOnlyKey);
-    for (const auto& [caption, field] : std::initializer_list<std::pair<const char*, QWidget*>>{
-             {"SNO.", number_}, {"Date:", date_}, {"Exp. Head:", head_}, {"Details:", details_}, {"Amount:", amount_}})
+    for (const auto& [caption, field] :
+         std::initializer_list<std::pair<const char*, QWidget*>>{{"SNO.", number_},
+                                                                 {"Date:", date_},
+                                                                 {"Exp. Head:", head_},
+                                                                 {"Details:", details_},
+                                                                 {"Amount:", amount_}})
         form->addRow(ui::widgets::Caption(caption, field), field);
     layout->addLayout(form);
 
@@ -98,7 +102,8 @@ QWidget* ExpenseEntryTab::buildList() {
     totalRow->addWidget(total_);
     layout->addLayout(totalRow);
 
-    connect(fromDate_, &QDateEdit::dateChanged, this, [this] { ui::RunGuarded(session_, [this] { refreshList(); }); });
+    connect(fromDate_, &QDateEdit::dateChanged, this,
+            [this] { ui::RunGuarded(session_, [this] { refreshList(); }); });
     connect(grid_, &QTableWidget::cellDoubleClicked, this, &ExpenseEntryTab::edit);
     return frame;
 }

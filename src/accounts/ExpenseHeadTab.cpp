@@ -68,7 +68,8 @@ bool ExpenseHeadTab::commitPending() {
     return row < 0 || commit(row);
 }
 
-void ExpenseHeadTab::addRow(const QVariant& saved, const QString& number, const QString& name, bool editable) {
+void ExpenseHeadTab::addRow(const QVariant& saved, const QString& number, const QString& name,
+                            bool editable) {
     const int row = grid_->rowCount();
     grid_->insertRow(row);
     for (const auto& [column, text] : {std::pair{Number, number}, std::pair{Name, name}}) {
@@ -98,8 +99,8 @@ bool ExpenseHeadTab::commit(int row) {
     const QString name = grid_->item(row, Name)->text();
     bool written = false;
     ui::RunGuarded(session_, [&] {
-        const ui::Outcome outcome = book_.saveHead(
-            saved.isValid() ? std::optional(saved.toLongLong()) : std::nullopt, number, name);
+        const ui::Outcome outcome =
+            book_.saveHead(saved.isValid() ? std::optional(saved.toLongLong()) : std::nullopt, number, name);
         if (!outcome.done()) {
             ui::widgets::ShowNotice(outcome.notice);
             return;

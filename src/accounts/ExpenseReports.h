@@ -15,6 +15,7 @@ namespace medvale::accounts {
 struct ExpenseReport;
 
 // rptExp: the expenses of the criteria in number order, the criteria in its report header.
-ui::report::ReportPreview* ShowExpenseReport(Session& session, QMdiArea& workArea, const ExpenseReport& report);
+ui::report::ReportPreview* ShowExpenseReport(Session& session, QMdiArea& workArea,
+                                             const ExpenseReport& report);
 
 } // namespace medvale::accounts

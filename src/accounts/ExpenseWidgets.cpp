@@ -37,10 +37,14 @@ void ShowExpenses(ui::FlexGrid* grid, const std::vector<Expense>& expenses, cons
     int row = 0;
     for (const Expense& expense : expenses) {
         ++row;
-        const QStringList texts{QString::number(row),         QString::number(expense.sno),
-                                english.toString(expense.date, dateFormat), QString::number(expense.head),
-                                expense.headName,             expense.details,
-                                AmountText(expense.amount),   QString::number(expense.userId)};
+        const QStringList texts{QString::number(row),
+                                QString::number(expense.sno),
+                                english.toString(expense.date, dateFormat),
+                                QString::number(expense.head),
+                                expense.headName,
+                                expense.details,
+                                AmountText(expense.amount),
+                                QString::number(expense.userId)};
         for (int column = 0; column < columns; ++column)
             grid->setTextMatrix(row, column, texts[column]);
         grid->setCellValue(row, Number, expense.sno);

@@ -1,5 +1,5 @@
-#include "AccountsTest.h"
 #include "accounts/ExpenseBook.h"
+#include "AccountsTest.h"
 
 #include <functional>
 
@@ -35,7 +35,8 @@ protected:
         return {date, head, details, amount};
     }
     Rows expenses() {
-        return rows("SELECT SNO, Dat, EHd, HName, Details, CAST(Amount AS INTEGER), UID FROM Exp ORDER BY SNO");
+        return rows(
+            "SELECT SNO, Dat, EHd, HName, Details, CAST(Amount AS INTEGER), UID FROM Exp ORDER BY SNO");
     }
     Rows heads() { return rows("SELECT EHd, HName FROM ExpHead ORDER BY EHd"); }
     // Saves one new expense on `book` and returns its number.
@@ -88,7 +89,8 @@ TEST_P(ExpenseBookTest, SaveRefusesAnIncompleteEntryAndWritesNothing) {
         {"a head not in the list", entry(55, "Tea", "50"), "Enter expense head Please", "Head"},
         {"blank details", entry(12, " \n ", "50"), "Enter Details Please", "Details"},
         {"blank amount", entry(12, "Tea", " "), "Enter Amount Please", "Amount"},
-        {"letters", entry(12, "Tea", "5O"), "Enter the amount as a whole number up to 9999999999 Please", "Amount"},
+        {"letters", entry(12, "Tea", "5O"), "Enter the amount as a whole number up to 9999999999 Please",
+         "Amount"},
         {"decimals", entry(12, "Tea", "50.5"), "Enter the amount as a whole number up to 9999999999 Please",
          "Amount"},
         {"too large", entry(12, "Tea", "10000000000"),
@@ -231,13 +233,34 @@ TEST_P(ExpenseBookTest, EachActionNeedsItsRight) {
     accounts::ExpenseReport report;
     ScriptedAsk unasked;
     const std::vector<Case> cases{
-        {Flag::RSav, [&] { return book.save(entry(12, "Rent", "2000")); }},
-        {Flag::REDT, [&] { return book.edit(1, loaded); }},
-        {Flag::Rdlt, [&] { return book.remove(unasked.ask()); }},
-        {Flag::RRPt, [&] { return book.search({}, found); }},
-        {Flag::RRPt, [&] { return book.report({}, report); }},
-        {Flag::RSav, [&] { return book.saveHead(std::nullopt, "30", "Fuel"); }},
-        {Flag::REDT, [&] { return book.saveHead(12, "12", "Rates"); }},
+        {Flag::RSav,
+         [&] {
+             return book.save(entry(12, "Rent", "2000"));
+         }},
+        {Flag::REDT,
+         [&] {
+             return book.edit(1, loaded);
+         }},
+        {Flag::Rdlt,
+         [&] {
+             return book.remove(unasked.ask());
+         }},
+        {Flag::RRPt,
+         [&] {
+             return book.search({}, found);
+         }},
+        {Flag::RRPt,
+         [&] {
+             return book.report({}, report);
+         }},
+        {Flag::RSav,
+         [&] {
+             return book.saveHead(std::nullopt, "30", "Fuel");
+         }},
+        {Flag::REDT,
+         [&] {
+             return book.saveHead(12, "12", "Rates");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(RightName(S(1, c.flag)).toStdString());
@@ -275,7 +298,11 @@ TEST_P(ExpenseBookTest, HeadNumbersRunFromOneTo999AndAreUnique) {
         {"renamed", 12, "12", "Rent & Rates", {}, {"7 | Doctor's Tea", "12 | Rent & Rates"}},
         {"renumbered", 12, "13", "Rent", {}, {"7 | Doctor's Tea", "13 | Rent"}},
         {"renumbered onto another", 12, "7", "Rent", "Head number 7 is already used by Doctor's Tea.", {}},
-        {"renumbered with expenses", 7, "8", "Tea", "Expenses are saved under head 7, so its number cannot be changed.",
+        {"renumbered with expenses",
+         7,
+         "8",
+         "Tea",
+         "Expenses are saved under head 7, so its number cannot be changed.",
          {}},
     };
     const Rows unchanged{"7 | Doctor's Tea", "12 | Rent"};

@@ -19,7 +19,8 @@ using Rows = std::vector<std::string>;
 class ExpenseScreenTest : public AccountsScreenTest {
 protected:
     Rows expenses() {
-        return rows("SELECT SNO, Dat, EHd, HName, Details, CAST(Amount AS INTEGER), UID FROM Exp ORDER BY SNO");
+        return rows(
+            "SELECT SNO, Dat, EHd, HName, Details, CAST(Amount AS INTEGER), UID FROM Exp ORDER BY SNO");
     }
     static QStringList gridRow(const ui::FlexGrid* grid, int row) {
         QStringList texts;
@@ -90,7 +91,8 @@ TEST_P(ExpenseScreenTest, TypedExpenseIsSavedListedTotalledAndPrinted) {
     click(screen, "cmdShowList");
     auto* found = child<ui::FlexGrid>(screen, "grdSearch");
     ASSERT_EQ(found->Rows(), 2);
-    EXPECT_EQ(gridRow(found, 1), QStringList({"1", "13/12/26", "12", "Rent", "Dr. O'Neil's room", "1500", "0"}));
+    EXPECT_EQ(gridRow(found, 1),
+              QStringList({"1", "13/12/26", "12", "Rent", "Dr. O'Neil's room", "1500", "0"}));
     EXPECT_EQ(child<QLabel>(screen, "lblSearchTotal")->text(), "1500");
 
     click(screen, "cmdReport");
