@@ -109,6 +109,38 @@ TEST_P(ExpenseScreenTest, TypedExpenseIsSavedListedTotalledAndPrinted) {
     EXPECT_TRUE(messages.shown().empty());
 }
 
+TEST_P(ExpenseScreenTest, ExpenseChosenInTheGridIsChangedThenDeleted) {
+    session().Execute("INSERT INTO ExpHead (EHd, HName) VALUES (7, 'Tea'), (12, 'Rent')");
+    session().Execute("INSERT INTO Exp (SNO, Dat, EHd, HName, Details, Amount, UID) VALUES"
+                      " (1, ?, 12, 'Rent', 'December', 1500, 0), (2, ?, 7, 'Tea', 'Milk', 40, 0)",
+                      {QDate(2026, 12, 2), QDate(2026, 12, 3)});
+    ui::Screen* screen = screens->open("frmExp");
+    EXPECT_EQ(child<QLabel>(screen, "lblTotal")->text(), "1540");
+    auto* grid = child<ui::FlexGrid>(screen, "grdExpenses");
+    grid->setCurrentCell(2, 4);
+    click(screen, "cmdEdit");
+    EXPECT_EQ(child<QLineEdit>(screen, "txtSNO")->text(), "2");
+    EXPECT_EQ(child<QDateEdit>(screen, "dtpDate")->date(), QDate(2026, 12, 3));
+    EXPECT_EQ(child<QComboBox>(screen, "cmbHead")->currentText(), "7      Tea");
+    EXPECT_EQ(child<QPlainTextEdit>(screen, "txtDetails")->toPlainText(), "Milk");
+    auto* amount = child<QLineEdit>(screen, "txtAmount");
+    EXPECT_EQ(amount->text(), "40");
+    amount->setText("45");
+    click(screen, "cmdSave");
+    EXPECT_EQ(expenses(), Rows({"1 | 2026-12-02 | 12 | Rent | December | 1500 | 0",
+                                "2 | 2026-12-03 | 7 | Tea | Milk | 45 | 0"}));
+    EXPECT_EQ(child<QLabel>(screen, "lblTotal")->text(), "1545");
+
+    messages.answer({true});
+    click(screen, "cmdDelete");
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, "Are you sure to delete this record?");
+    EXPECT_EQ(messages.shown()[0].preselected, ui::DefaultAnswer::No);
+    EXPECT_EQ(expenses(), Rows({"1 | 2026-12-02 | 12 | Rent | December | 1500 | 0"}));
+    EXPECT_EQ(grid->Rows(), 2);
+    EXPECT_EQ(child<QLineEdit>(screen, "txtSNO")->text(), "2") << "the next number proposed";
+}
+
 // Without heads a save sends the user to the head grid, whose rows are written as they are left;
 // a refused row keeps the focus and is not written.
 TEST_P(ExpenseScreenTest, HeadGridWritesRowsAsTheyAreLeftAndRefusesBadOnes) {
