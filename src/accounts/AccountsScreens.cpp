@@ -1,5 +1,6 @@
 #include "accounts/AccountsScreens.h"
 
+#include "accounts/ExpenseScreen.h"
 #include "accounts/SubAccountScreen.h"
 #include "ui/ScreenRegistry.h"
 
@@ -7,6 +8,7 @@ namespace medvale::accounts {
 
 void RegisterAccountsScreens(ui::ScreenRegistry& screens) {
     screens.add("frmSubAcc", [](const ui::ScreenContext& context) { return new SubAccountScreen(context); });
+    screens.add("frmExp", [](const ui::ScreenContext& context) { return new ExpenseScreen(context); });
 }
 
 } // namespace medvale::accounts

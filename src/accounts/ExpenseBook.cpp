@@ -1,0 +1,247 @@
+#include "accounts/ExpenseBook.h"
+
+#include "core/QueryHelpers.h"
+#include "core/Transaction.h"
+
+namespace medvale::accounts {
+
+namespace {
+
+const Right SaveRight = S(1, Flag::RSav);
+const Right EditRight = S(1, Flag::REDT);
+const Right DeleteRight = S(1, Flag::Rdlt);
+const Right ListRight = S(1, Flag::RRPt);
+
+const QString Title = "Exp";
+const QString HeadTitle = "Expense Head";
+// How the lists join a number and its name.
+const QString ItemJoin = "      ";
+
+const QString Columns = "SELECT SNO, Dat AS Dated, EHd AS HD, HName AS Name, Details, Amount, UID FROM Exp";
+
+ui::Outcome Refused(const QString& title, const QString& text, const QString& focus = {}) {
+    return ui::Outcome::Refused({ui::MessageIcon::Stop, title, text}, focus);
+}
+
+// A whole number of at most `largest`, typed as digits only.
+std::optional<qint64> WholeNumber(const QString& text, qint64 largest) {
+    const QString digits = text.trimmed();
+    if (digits.isEmpty() || digits.size() > QString::number(largest).size())
+        return std::nullopt;
+    for (QChar c : digits)
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    const qint64 number = digits.toLongLong();
+    return number <= largest ? std::optional(number) : std::nullopt;
+}
+
+std::optional<QString> HeadName(Session& session, qint64 head) {
+    QSqlQuery query = session.Execute("SELECT HName FROM ExpHead WHERE EHd = ?", {head});
+    return query.next() ? std::optional(query.value(0).toString()) : std::nullopt;
+}
+
+} // namespace
+
+const QString ExpenseBook::HeadListSql = "SELECT EHd, HName FROM ExpHead ORDER BY EHd";
+const QString ExpenseBook::UserListSql = "SELECT DISTINCT Users.UID, Users.Name FROM Exp"
+                                         " INNER JOIN Users ON Exp.UID = Users.UID ORDER BY Users.UID";
+
+ExpenseBook::ExpenseBook(Session& session)
+    : session_(session) {}
+
+qint64 ExpenseBook::clear() {
+    current_.reset();
+    return NextNumber(session_, "Exp", "SNO");
+}
+
+ExpenseList ExpenseBook::since(const QDate& from) {
+    return read(Columns + " WHERE Dat >= ? ORDER BY SNO", {from});
+}
+
+ui::Outcome ExpenseBook::edit(qint64 sno, Expense& loaded) {
+    if (!session_.values().currentRights.has(EditRight))
+        return ui::Outcome::NotPermitted();
+    const ExpenseList found = read(Columns + " WHERE SNO = ?", {sno});
+    if (found.rows.empty())
+        return Refused(Title, QString("Expense %1 is no longer there: it was deleted meanwhile.").arg(sno));
+    loaded = found.rows.front();
+    current_ = sno;
+    return {};
+}
+
+ui::Outcome ExpenseBook::save(const ExpenseEntry& entry) {
+    if (!session_.values().currentRights.has(SaveRight))
+        return ui::Outcome::NotPermitted();
+    const ui::Outcome noHead = Refused(Title, "Enter expense head Please", "Head");
+    if (!entry.head)
+        return noHead;
+    if (entry.details.trimmed().isEmpty())
+        return Refused(Title, "Enter Details Please", "Details");
+    if (entry.amount.trimmed().isEmpty())
+        return Refused(Title, "Enter Amount Please", "Amount");
+    const std::optional<qint64> amount = WholeNumber(entry.amount, LargestAmount);
+    if (!amount)
+        return Refused(Title,
+                       QString("Enter the amount as a whole number up to %1 Please").arg(LargestAmount),
+                       "Amount");
+    if (!entry.date.isValid())
+        return Refused(Title, "Enter a valid date Please", "Date");
+
+    bool headFound = true;
+    qint64 sno = 0;
+    RunSave(session_, [&] {
+        const std::optional<QString> headName = HeadName(session_, *entry.head);
+        headFound = headName.has_value();
+        if (!headFound)
+            return;
+        const QVariantList values{entry.date,
+                                  *entry.head,
+                                  *headName,
+                                  entry.details,
+                                  Money::fromWhole(*amount).toSql(),
+                                  session_.values().currentUserId};
+        if (current_ &&
+            session_.Execute("UPDATE Exp SET Dat = ?, EHd = ?, HName = ?, Details = ?, Amount = ?,"
+                             " UID = ? WHERE SNO = ?",
+                             QVariantList(values) << *current_)
+                    .numRowsAffected() > 0) {
+            sno = *current_;
+            return;
+        }
+        // A new expense, or the entry's expense deleted meanwhile on another workstation.
+        sno = DrawNumber(session_, "Exp", "SNO");
+        session_.Execute("INSERT INTO Exp (SNO, Dat, EHd, HName, Details, Amount, UID)"
+                         " VALUES (?, ?, ?, ?, ?, ?, ?)",
+                         QVariantList{sno} << values);
+    });
+    if (!headFound)
+        return noHead;
+    current_ = sno;
+    return {};
+}
+
+ui::Outcome ExpenseBook::remove(const ui::Ask& ask) {
+    if (!session_.values().currentRights.has(DeleteRight))
+        return ui::Outcome::NotPermitted();
+    if (!current_ || CountRecords(session_, "Exp", "SNO = ?", {*current_}) == 0)
+        return Refused(Title, "Double Click the Entry to edit or Delete.");
+    if (!ask(Title, "Are you sure to delete this record?"))
+        return ui::Outcome::Declined();
+    RunSave(session_, [&] { session_.Execute("DELETE FROM Exp WHERE SNO = ?", {*current_}); });
+    current_.reset();
+    return {};
+}
+
+ui::Outcome ExpenseBook::search(const ExpenseCriteria& criteria, ExpenseList& found) {
+    if (!session_.values().currentRights.has(ListRight))
+        return ui::Outcome::NotPermitted();
+    QVariantList values;
+    const QString sql = listSql(criteria, values);
+    found = read(sql, values);
+    return {};
+}
+
+ui::Outcome ExpenseBook::report(const ExpenseCriteria& criteria, ExpenseReport& report) {
+    if (!session_.values().currentRights.has(ListRight))
+        return ui::Outcome::NotPermitted();
+    report.values.clear();
+    report.sql = listSql(criteria, report.values);
+    const auto& dates = criteria.dates;
+    report.dateLine = "Date  : " + (dates ? "From : " + dates->from.toString("dd/MM/yyyy") +
+                                                "   To : " + dates->to.toString("dd/MM/yyyy")
+                                          : QString("All"));
+    report.headLine = "Exp. Head  : " +
+                      (criteria.head ? itemText("ExpHead", "EHd", "HName", *criteria.head) : QString("All"));
+    report.userLine =
+        "User Name : " + (criteria.user ? itemText("Users", "UID", "Name", *criteria.user) : QString("All"));
+    return {};
+}
+
+std::vector<ExpenseHead> ExpenseBook::heads() {
+    std::vector<ExpenseHead> heads;
+    QSqlQuery query = session_.Execute(HeadListSql);
+    while (query.next())
+        heads.push_back({query.value(0).toLongLong(), query.value(1).toString()});
+    return heads;
+}
+
+ui::Outcome ExpenseBook::saveHead(std::optional<qint64> previous, const QString& numberText,
+                                  const QString& name) {
+    if (!session_.values().currentRights.has(previous ? EditRight : SaveRight))
+        return ui::Outcome::NotPermitted();
+    const std::optional<qint64> number = WholeNumber(numberText, HighestHead);
+    if (!number || *number < 1)
+        return Refused(HeadTitle, QString("Enter a head number from 1 to %1 Please").arg(HighestHead),
+                       "Number");
+    if (name.trimmed().isEmpty())
+        return Refused(HeadTitle, "Enter head name Please", "Name");
+
+    std::optional<ui::Outcome> refusal;
+    RunSave(session_, [&] {
+        refusal.reset();
+        if (number != previous) {
+            if (const std::optional<QString> owner = HeadName(session_, *number)) {
+                refusal = Refused(HeadTitle,
+                                  QString("Head number %1 is already used by %2.").arg(*number).arg(*owner),
+                                  "Number");
+                return;
+            }
+            // Expenses keep their head's number: renumbering their head would move them to another.
+            if (previous && RecordExists(session_, "Exp", "SNO", "EHd = ?", {*previous})) {
+                refusal =
+                    Refused(HeadTitle,
+                            QString("Expenses are saved under head %1, so its number cannot be changed.")
+                                .arg(*previous),
+                            "Number");
+                return;
+            }
+        }
+        if (previous && session_.Execute("UPDATE ExpHead SET EHd = ?, HName = ? WHERE EHd = ?",
+                                         {*number, name.trimmed(), *previous})
+                                .numRowsAffected() > 0)
+            return;
+        session_.Execute("INSERT INTO ExpHead (EHd, HName) VALUES (?, ?)", {*number, name.trimmed()});
+    });
+    return refusal.value_or(ui::Outcome{});
+}
+
+QString ExpenseBook::listSql(const ExpenseCriteria& criteria, QVariantList& values) const {
+    QString sql = Columns + " WHERE 1 = 1";
+    if (criteria.dates) {
+        sql += " AND Dat >= ? AND Dat <= ?";
+        values << criteria.dates->from << criteria.dates->to;
+    }
+    if (criteria.head) {
+        sql += " AND EHd = ?";
+        values << *criteria.head;
+    }
+    if (criteria.user) {
+        sql += " AND UID = ?";
+        values << *criteria.user;
+    }
+    return sql + " ORDER BY SNO";
+}
+
+ExpenseList ExpenseBook::read(const QString& sql, const QVariantList& values) {
+    ExpenseList list;
+    QSqlQuery query = session_.Execute(sql, values);
+    while (query.next()) {
+        Expense row{query.value(0).toLongLong(), query.value(1).toDate(),   query.value(2).toLongLong(),
+                    query.value(3).toString(),   query.value(4).toString(), Money::fromSql(query.value(5)),
+                    query.value(6).toLongLong()};
+        list.total += row.amount;
+        list.rows.push_back(std::move(row));
+    }
+    return list;
+}
+
+// The text of a list item: the number and the name joined as the lists join them; the number alone
+// when no row has it.
+QString ExpenseBook::itemText(const QString& table, const QString& idField, const QString& nameField,
+                              qint64 id) {
+    QSqlQuery query =
+        session_.Execute("SELECT " + nameField + " FROM " + table + " WHERE " + idField + " = ?", {id});
+    return query.next() ? QString::number(id) + ItemJoin + query.value(0).toString() : QString::number(id);
+}
+
+} // namespace medvale::accounts
