@@ -1,6 +1,6 @@
 #include "accounts/ExpenseSearchTab.h"
 
-#include "accounts/ExpenseReports.h"
+#include "accounts/AccountsReports.h"
 #include "accounts/ExpenseWidgets.h"
 #include "core/Session.h"
 #include "ui/Fillers.h"

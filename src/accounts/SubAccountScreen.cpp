@@ -1,6 +1,6 @@
 #include "accounts/SubAccountScreen.h"
 
-#include "accounts/SubAccountReport.h"
+#include "accounts/AccountsReports.h"
 #include "core/Session.h"
 #include "ui/Fillers.h"
 #include "ui/FlexGrid.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QMdiArea;
 
 namespace medvale {
@@ -17,5 +19,9 @@ struct ExpenseReport;
 // rptExp: the expenses of the criteria in number order, the criteria in its report header.
 ui::report::ReportPreview* ShowExpenseReport(Session& session, QMdiArea& workArea,
                                              const ExpenseReport& report);
+// rptGenExp: the items of one account title in number order. `titleText` is the title as the title
+// list shows it.
+ui::report::ReportPreview* ShowSubAccountsReport(Session& session, QMdiArea& workArea, int title,
+                                                 const QString& titleText);
 
 } // namespace medvale::accounts
