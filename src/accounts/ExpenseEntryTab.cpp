@@ -25,6 +25,8 @@ namespace medvale::accounts {
 namespace {
 
 const QString ItemJoin = "      ";
+// The entry frame leaves the rest of the tab to the expense grid.
+constexpr int EntryWidth = 420;
 
 } // namespace
 
@@ -40,6 +42,7 @@ ExpenseEntryTab::ExpenseEntryTab(ExpenseBook& book, Session& session, QWidget* p
 QWidget* ExpenseEntryTab::buildEntry() {
     auto* frame = new QGroupBox;
     frame->setObjectName("fraEntry");
+    frame->setMaximumWidth(EntryWidth);
     auto* layout = new QVBoxLayout(frame);
     auto* form = new QFormLayout;
     number_ = ui::widgets::Field("txtSNO");

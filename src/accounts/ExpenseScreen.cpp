@@ -19,6 +19,8 @@ namespace medvale::accounts {
 namespace {
 
 enum Tab { Entry, Search, Heads };
+// Wide enough for the expense grid beside the entry frame.
+constexpr int FrameWidth = 1100;
 
 } // namespace
 
@@ -27,15 +29,11 @@ ExpenseScreen::ExpenseScreen(const ui::ScreenContext& context)
     , book_(context.session) {
     setWindowTitle("Expenses Details");
     auto* frame = new QWidget;
+    frame->setMinimumWidth(FrameWidth);
     auto* layout = new QVBoxLayout(frame);
 
     auto* band = new QHBoxLayout;
-    auto* heading = new QLabel("Expense Section");
-    heading->setObjectName("lblHeading");
-    QFont headingFont = heading->font();
-    headingFont.setPointSize(16);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
+    QLabel* heading = ui::widgets::Heading("Expense Section", "lblHeading");
     today_ = new QLabel;
     today_->setObjectName("lblToday");
     band->addWidget(heading);

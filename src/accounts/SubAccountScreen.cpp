@@ -41,12 +41,7 @@ void SubAccountScreen::build() {
     auto* frame = new QWidget;
     frame->setMinimumWidth(FrameWidth);
     auto* layout = new QVBoxLayout(frame);
-    auto* heading = new QLabel("Manage Revenue Sub Accounts");
-    heading->setObjectName("lblTitle");
-    QFont headingFont = heading->font();
-    headingFont.setPointSize(headingFont.pointSize() + 6);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
+    QLabel* heading = ui::widgets::Heading("Manage Revenue Sub Accounts", "lblTitle");
     heading->setAlignment(Qt::AlignCenter);
     layout->addWidget(heading);
 

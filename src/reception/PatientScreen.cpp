@@ -64,13 +64,7 @@ PatientScreen::PatientScreen(const ui::ScreenContext& context)
 void PatientScreen::build() {
     auto* frame = new QWidget;
     auto* layout = new QVBoxLayout(frame);
-    auto* heading = new QLabel("RECEIPTION SECTION");
-    heading->setObjectName("lblHeading");
-    QFont headingFont = heading->font();
-    headingFont.setPointSize(16);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
-    layout->addWidget(heading, 0, Qt::AlignHCenter);
+    layout->addWidget(ui::widgets::Heading("RECEIPTION SECTION", "lblHeading"), 0, Qt::AlignHCenter);
     layout->addWidget(buildNumbers());
 
     auto* upper = new QHBoxLayout;

@@ -51,6 +51,16 @@ QPushButton* Button(const QString& caption, const QString& objectName) {
     return button;
 }
 
+QLabel* Heading(const QString& text, const QString& objectName) {
+    auto* heading = new QLabel(text);
+    heading->setObjectName(objectName);
+    QFont font = heading->font();
+    font.setPointSize(16);
+    font.setBold(true);
+    heading->setFont(font);
+    return heading;
+}
+
 QComboBox* FixedList(const QString& objectName, const QStringList& items) {
     auto* list = new QComboBox;
     list->setObjectName(objectName);

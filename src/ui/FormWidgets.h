@@ -19,6 +19,8 @@ QLineEdit* Field(const QString& objectName);
 // A caption label for the field, which becomes its accessible name.
 QLabel* Caption(const QString& text, QWidget* field);
 QPushButton* Button(const QString& caption, const QString& objectName);
+// The title label at the top of a screen, large and bold.
+QLabel* Heading(const QString& text, const QString& objectName);
 // A drop-down list that ignores typed keys: an item is chosen with the mouse or the arrow keys.
 QComboBox* FixedList(const QString& objectName, const QStringList& items = {});
 // Every letter typed into the field becomes a capital.
