@@ -12,12 +12,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QStyle>
-#include <QVBoxLayout>
 
 namespace medvale::reception {
 
@@ -45,17 +41,8 @@ QString ActiveCaption(bool active) {
 } // namespace
 
 ConsultantScreen::ConsultantScreen(const ui::ScreenContext& context)
-    : ui::Screen("frmConsultants", context)
+    : CatalogueDialog("frmConsultants", "Consultants", DialogSize, context)
     , catalogue_(context.session) {
-    setWindowTitle("Consultants");
-    setOpensMaximized(false);
-    build();
-}
-
-void ConsultantScreen::build() {
-    auto* frame = new QWidget;
-    auto* layout = new QVBoxLayout(frame);
-
     auto* form = new QFormLayout;
     id_ = ui::widgets::Field("Text1");
     id_->setMaxLength(9);
@@ -80,75 +67,22 @@ void ConsultantScreen::build() {
     form->addRow(ui::widgets::Caption("PMDC Reg #", pmdc_), pmdc_);
     form->addRow(ui::widgets::Caption("Doctor's Fee:", fee_), fee_);
     form->addRow(QString(), active_);
-    layout->addLayout(form);
-
-    auto* gridRow = new QHBoxLayout;
-    grid_ = new ui::FlexGrid;
-    grid_->setObjectName("MSFlexGrid1");
-    grid_->setAccessibleName("Consultants");
-    gridRow->addWidget(grid_, 1);
-    auto* gridButtons = new QVBoxLayout;
-    delete_ = ui::widgets::Button({}, "cmdDelete");
-    delete_->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-    delete_->setAccessibleName("Delete");
-    update_ = ui::widgets::Button({}, "cmdUpdate");
-    update_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    update_->setAccessibleName("Update");
-    update_->setToolTip("Update the selected record");
-    gridButtons->addWidget(delete_);
-    gridButtons->addWidget(update_);
-    gridButtons->addStretch();
-    gridRow->addLayout(gridButtons);
-    layout->addLayout(gridRow, 1);
-
-    auto* buttons = new QHBoxLayout;
-    save_ = ui::widgets::Button("Save", "cmdSave");
-    auto* clearButton = ui::widgets::Button("Clear", "cmdClear");
-    print_ = ui::widgets::Button("Print", "cmdPrint");
-    auto* close = ui::widgets::Button("Close", "cmdClose");
-    for (QPushButton* button : {save_, clearButton, print_, close})
-        buttons->addWidget(button);
-    layout->addLayout(buttons);
-
-    connect(save_, &QPushButton::clicked, this, &ConsultantScreen::save);
-    connect(clearButton, &QPushButton::clicked, this, [this] { runGuarded([this] { clear(); }); });
-    connect(print_, &QPushButton::clicked, this, &ConsultantScreen::print);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
-    connect(delete_, &QPushButton::clicked, this, &ConsultantScreen::remove);
-    connect(update_, &QPushButton::clicked, this, &ConsultantScreen::update);
-
-    setFixedSize(DialogSize);
-    setMainFrame(frame);
+    build(form, "Consultants");
 }
 
-void ConsultantScreen::load() {
-    clear();
-    refreshGrid();
-}
-
-void ConsultantScreen::showEvent(QShowEvent* event) {
-    ui::Screen::showEvent(event);
-    ui::widgets::CentreInWorkArea(this);
-}
-
-void ConsultantScreen::clear() {
+void ConsultantScreen::clearForm() {
     for (QLineEdit* field : {id_, name_, profTag_, degree_, pmdc_, fee_})
         field->clear();
     id_->setText(QString::number(catalogue_.clear()));
     ui::FillList(session(), DepartmentCatalogue::ListSql, department_, true, false);
     fee_->setText("0");
     active_->setChecked(true);
-    const RightsMatrix& rights = session().values().currentRights;
-    save_->setEnabled(rights.has(S(11, Flag::RSav)));
-    delete_->setEnabled(rights.has(S(11, Flag::Rdlt)));
-    update_->setEnabled(rights.has(S(11, Flag::REDT)));
-    print_->setEnabled(rights.has(S(11, Flag::RRPt)));
 }
 
 void ConsultantScreen::refreshGrid() {
-    ui::FillGrid(session(), ConsultantCatalogue::GridSql, grid_);
+    ui::FillGrid(session(), ConsultantCatalogue::GridSql, grid());
     for (int column = IdColumn; column <= ActColumn; ++column)
-        grid_->setColWidth(column, ColumnWidths[column]);
+        grid()->setColWidth(column, ColumnWidths[column]);
 }
 
 void ConsultantScreen::save() {
@@ -174,45 +108,24 @@ void ConsultantScreen::save() {
     });
 }
 
-void ConsultantScreen::update() {
-    const qint64 id = selectedId();
-    if (id == 0)
-        return;
-    const int row = grid_->Row();
-    id_->setText(grid_->TextMatrix(row, IdColumn));
-    name_->setText(grid_->TextMatrix(row, NameColumn));
-    ui::widgets::SelectById(department_, grid_->CellValue(row, DepIdColumn));
-    profTag_->setText(grid_->TextMatrix(row, TagColumn));
-    degree_->setText(grid_->TextMatrix(row, DegreeColumn));
-    pmdc_->setText(grid_->TextMatrix(row, PmdcColumn));
-    fee_->setText(grid_->TextMatrix(row, FeeColumn));
-    active_->setChecked(grid_->TextMatrix(row, ActColumn) == "True");
+void ConsultantScreen::pick(int row, qint64 id) {
+    id_->setText(grid()->TextMatrix(row, IdColumn));
+    name_->setText(grid()->TextMatrix(row, NameColumn));
+    ui::widgets::SelectById(department_, grid()->CellValue(row, DepIdColumn));
+    profTag_->setText(grid()->TextMatrix(row, TagColumn));
+    degree_->setText(grid()->TextMatrix(row, DegreeColumn));
+    pmdc_->setText(grid()->TextMatrix(row, PmdcColumn));
+    fee_->setText(grid()->TextMatrix(row, FeeColumn));
+    active_->setChecked(grid()->TextMatrix(row, ActColumn) == "True");
     catalogue_.pick(id);
 }
 
-void ConsultantScreen::remove() {
-    const qint64 id = selectedId();
-    if (id == 0)
-        return;
-    runGuarded([this, id] {
-        const ui::Outcome outcome = catalogue_.remove(id, ui::widgets::AskNoFirst);
-        if (outcome.result == ui::Outcome::Result::Refused)
-            ui::widgets::ShowNotice(outcome.notice);
-        if (outcome.done())
-            refreshGrid();
-    });
+ui::Outcome ConsultantScreen::removeEntry(qint64 id) {
+    return catalogue_.remove(id, ui::widgets::AskNoFirst);
 }
 
-void ConsultantScreen::print() {
-    close();
-    ui::RunGuarded(session(), [this] { ShowConsultantsReport(session(), screens().workArea()); });
-}
-
-qint64 ConsultantScreen::selectedId() const {
-    const int row = grid_->Row();
-    if (row < grid_->FixedRows() || row >= grid_->Rows())
-        return 0;
-    return grid_->CellValue(row, IdColumn).toLongLong();
+void ConsultantScreen::showReport() {
+    ShowConsultantsReport(session(), screens().workArea());
 }
 
 } // namespace medvale::reception

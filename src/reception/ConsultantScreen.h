@@ -1,39 +1,29 @@
 #pragma once
 
+#include "reception/CatalogueDialog.h"
 #include "reception/ConsultantCatalogue.h"
-#include "ui/Screen.h"
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
-
-namespace medvale::ui {
-class FlexGrid;
-}
 
 namespace medvale::reception {
 
 // frmConsultants, "Consultants": the clinic's doctors with their departments and fees.
-class ConsultantScreen : public ui::Screen {
+class ConsultantScreen : public CatalogueDialog {
     Q_OBJECT
 public:
     explicit ConsultantScreen(const ui::ScreenContext& context);
 
 protected:
-    void load() override;
-    void showEvent(QShowEvent* event) override;
+    void clearForm() override;
+    void refreshGrid() override;
+    void save() override;
+    void pick(int row, qint64 id) override;
+    ui::Outcome removeEntry(qint64 id) override;
+    void showReport() override;
 
 private:
-    void build();
-    void clear();
-    void refreshGrid();
-    void save();
-    void update();
-    void remove();
-    void print();
-    qint64 selectedId() const;
-
     ConsultantCatalogue catalogue_;
     QLineEdit* id_ = nullptr;
     QLineEdit* name_ = nullptr;
@@ -43,11 +33,6 @@ private:
     QLineEdit* pmdc_ = nullptr;
     QLineEdit* fee_ = nullptr;
     QCheckBox* active_ = nullptr;
-    ui::FlexGrid* grid_ = nullptr;
-    QPushButton* save_ = nullptr;
-    QPushButton* print_ = nullptr;
-    QPushButton* delete_ = nullptr;
-    QPushButton* update_ = nullptr;
 };
 
 } // namespace medvale::reception
