@@ -32,11 +32,10 @@ ui::report::ReportPreview* ShowExpenseReport(Session& session, QMdiArea& workAre
                                   true);
 }
 
-ui::report::ReportPreview* ShowSubAccountsReport(Session& session, QMdiArea& workArea, int title,
+ui::report::ReportPreview* ShowSubAccountsReport(Session& session, QMdiArea& workArea, const BoundQuery& list,
                                                  const QString& titleText) {
     ui::report::ReportLayout layout = Layout("rptGenExp");
     layout.setLabel("Section4", "Label6", "Acc Head : " + titleText);
-    const BoundQuery list = SubAccountCatalogue::ReportList(title);
     return ui::report::ShowReport(workArea, session, std::move(layout), list.sql, list.values, true, true);
 }
 

@@ -79,7 +79,7 @@ ui::Outcome ExpenseBook::save(const ExpenseEntry& entry) {
         return Refused(Title, "Enter Details Please", "Details");
     if (entry.amount.trimmed().isEmpty())
         return Refused(Title, "Enter Amount Please", "Amount");
-    const std::optional<qint64> amount = WholeNumber(entry.amount, LargestAmount);
+    const std::optional<Money> amount = typedAmount(entry.amount);
     if (!amount)
         return Refused(Title,
                        QString("Enter the amount as a whole number up to %1 Please").arg(LargestAmount),
@@ -94,12 +94,8 @@ ui::Outcome ExpenseBook::save(const ExpenseEntry& entry) {
         headFound = headName.has_value();
         if (!headFound)
             return;
-        const QVariantList values{entry.date,
-                                  *entry.head,
-                                  *headName,
-                                  entry.details,
-                                  Money::fromWhole(*amount).toSql(),
-                                  session_.values().currentUserId};
+        const QVariantList values{entry.date,    *entry.head,     *headName,
+                                  entry.details, amount->toSql(), session_.values().currentUserId};
         if (current_ &&
             session_.Execute("UPDATE Exp SET Dat = ?, EHd = ?, HName = ?, Details = ?, Amount = ?,"
                              " UID = ? WHERE SNO = ?",
@@ -118,6 +114,20 @@ ui::Outcome ExpenseBook::save(const ExpenseEntry& entry) {
         return noHead;
     current_ = sno;
     return {};
+}
+
+// A whole number as typed; or, for an expense loaded with cents (entered before amounts were whole),
+// its stored amount unchanged, so the rest of it can still be corrected.
+std::optional<Money> ExpenseBook::typedAmount(const QString& text) {
+    if (const std::optional<qint64> whole = WholeNumber(text, LargestAmount))
+        return Money::fromWhole(*whole);
+    const std::optional<Money> typed = Money::parse(text.trimmed());
+    if (!typed || !current_)
+        return std::nullopt;
+    QSqlQuery stored = session_.Execute("SELECT Amount FROM Exp WHERE SNO = ?", {*current_});
+    if (stored.next() && Money::fromSql(stored.value(0)) == *typed)
+        return typed;
+    return std::nullopt;
 }
 
 ui::Outcome ExpenseBook::remove(const ui::Ask& ask) {

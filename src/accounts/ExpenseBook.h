@@ -111,6 +111,7 @@ public:
     ui::Outcome saveHead(std::optional<qint64> previous, const QString& numberText, const QString& name);
 
 private:
+    std::optional<Money> typedAmount(const QString& text);
     QString listSql(const ExpenseCriteria& criteria, QVariantList& values) const;
     ExpenseList read(const QString& sql, const QVariantList& values);
     QString itemText(const QString& table, const QString& idField, const QString& nameField, qint64 id);

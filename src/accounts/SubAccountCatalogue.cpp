@@ -14,6 +14,7 @@ namespace {
 const Right SaveRight = S(1, Flag::RSav);
 const Right EditRight = S(1, Flag::REDT);
 const Right DeleteRight = S(1, Flag::Rdlt);
+const Right ReportRight = S(1, Flag::RRPt);
 
 // Far above any clinic's charge, well inside the amount columns.
 constexpr Money LargestCharge = Money::fromWhole(999'999'999);
@@ -77,9 +78,12 @@ std::vector<SubAccountItem> SubAccountCatalogue::defaultCharges() {
         {ItemColumns + " WHERE ACCTID = ? AND LDef = 1 AND Amount > 0 ORDER BY SNO", {GeneralExpenses}});
 }
 
-BoundQuery SubAccountCatalogue::ReportList(int title) {
-    return {"SELECT ACCTID AS AccTID, SNO, ExpName, Amount FROM SubAccounts WHERE ACCTID = ? ORDER BY SNO",
+ui::Outcome SubAccountCatalogue::report(int title, BoundQuery& list) {
+    if (!session_.values().currentRights.has(ReportRight))
+        return ui::Outcome::NotPermitted();
+    list = {"SELECT ACCTID AS AccTID, SNO, ExpName, Amount FROM SubAccounts WHERE ACCTID = ? ORDER BY SNO",
             {title}};
+    return {};
 }
 
 qint64 SubAccountCatalogue::clear(int title) {

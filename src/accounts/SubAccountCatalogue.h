@@ -59,8 +59,8 @@ public:
     // The general charges marked "load by default" with a price, in number order: what every new
     // visit is charged.
     std::vector<SubAccountItem> defaultCharges();
-    // The items of a title for the report: AccTID, SNO, ExpName, Amount.
-    static BoundQuery ReportList(int title);
+    // "Report" (S1.RRPt): the items of a title for the report, columns AccTID, SNO, ExpName, Amount.
+    ui::Outcome report(int title, BoundQuery& list);
 
     // Clear: leaves editing and proposes the next number of the title.
     qint64 clear(int title);

@@ -194,8 +194,13 @@ void SubAccountScreen::remove() {
 
 void SubAccountScreen::report() {
     runGuarded([this] {
+        BoundQuery list;
+        if (const ui::Outcome outcome = catalogue_.report(title(), list); !outcome.done()) {
+            ui::widgets::ShowNotice(outcome.notice);
+            return;
+        }
         try {
-            ShowSubAccountsReport(session(), screens().workArea(), title(), title_->currentText());
+            ShowSubAccountsReport(session(), screens().workArea(), list, title_->currentText());
         } catch (const ui::report::ReportError& error) {
             ui::CurrentMessages().stop("Printer Page?", error.what());
         }

@@ -6,21 +6,27 @@ namespace {
 
 // Every charge and receipt of a visit, lab bill or pharmacy sale.
 Table PAccount() {
-    return {
-        .name = "PAccount",
-        .columns = {IdentityColumn("SNO"),  IntegerColumn("LOC"),
-                    TextColumn("PRNo"),     TextColumn("RefNo"),
-                    IntegerColumn("ActNo"), TextColumn("Details"),
-                    TextColumn("Code"),     DateColumn("Dat"),
-                    IntegerColumn("DID"),   MoneyColumn("Amount"),
-                    MoneyColumn("Disc"),    MoneyColumn("Amountin"),
-                    MoneyColumn("AmtRec"),  IntegerColumn("Qty").required("1"),
-                    TextColumn("CompN"),    IntegerColumn("UID"),
-                    IntegerColumn("SnId"),  TextColumn("RNDT"),
-                    TextColumn("TmpRNDT"),  IntegerColumn("LabNo"),
-                    IntegerColumn("SNO2"),  IntegerColumn("Prints").required("0")},
-        .indexes = {
-            {{"PRNo", "LOC"}}, {{"Dat"}}, {{"Code"}}, {{"RNDT"}}, {{"LabNo"}}, {{"UID"}}, {{"DID", "Dat"}}}};
+    return {.name = "PAccount",
+            .columns = {IdentityColumn("SNO"),  IntegerColumn("LOC"),
+                        TextColumn("PRNo"),     TextColumn("RefNo"),
+                        IntegerColumn("ActNo"), TextColumn("Details"),
+                        TextColumn("Code"),     DateColumn("Dat"),
+                        IntegerColumn("DID"),   MoneyColumn("Amount"),
+                        MoneyColumn("Disc"),    MoneyColumn("Amountin"),
+                        MoneyColumn("AmtRec"),  IntegerColumn("Qty").required("1"),
+                        TextColumn("CompN"),    IntegerColumn("UID"),
+                        IntegerColumn("SnId"),  TextColumn("RNDT"),
+                        TextColumn("TmpRNDT"),  IntegerColumn("LabNo"),
+                        IntegerColumn("SNO2"),  IntegerColumn("Prints").required("0")},
+            .indexes = {{{"PRNo", "LOC"}},
+                        {{"Dat"}},
+                        {{"Code"}},
+                        {{"RNDT"}},
+                        {{"LabNo"}},
+                        {{"UID"}},
+                        {{"DID", "Dat"}},
+                        {{"RefNo", "LOC"}},
+                        {{"SNO2"}}}};
 }
 
 Table SuppAcc() {

@@ -70,6 +70,13 @@ void KeySubAccountsByTitle(Session& session) {
     session.Execute("DROP TABLE SubAccountsKept");
 }
 
+// A visit's save finds its charge rows by the visit (RefNo and LOC), and a catalogue item's delete
+// checks its charges by SNO2: both are looked up by index instead of reading every charge.
+void IndexChargeLookups(Session& session) {
+    session.Execute("CREATE INDEX IF NOT EXISTS IX_PAccount_RefNo_LOC ON PAccount (RefNo, LOC)");
+    session.Execute("CREATE INDEX IF NOT EXISTS IX_PAccount_SNO2 ON PAccount (SNO2)");
+}
+
 std::vector<Migration> AllMigrations() {
     return {
         {1, "Visit serials follow their MR numbers", AlignVisitSerials},
@@ -77,6 +84,7 @@ std::vector<Migration> AllMigrations() {
         {3, "OPD charge lines keep their sub account", AddChargeItemToWorkLines},
         {4, "The main reports' top margin has a settings row of its own", AddReportTopMarginRow},
         {5, "Sub-account items are numbered within their account title", KeySubAccountsByTitle},
+        {6, "Charge rows are found by visit and by catalogue item through indexes", IndexChargeLookups},
     };
 }
 

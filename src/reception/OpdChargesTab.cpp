@@ -97,7 +97,8 @@ void OpdChargesTab::show(const std::vector<ChargeLine>& lines, const std::vector
 }
 
 bool OpdChargesTab::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+    // Enter inside a discount being typed closes its editor, which moves on by itself.
+    if (watched == grid_ && event->type() == QEvent::KeyPress && !typingDiscount()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             moveToNextLine();
@@ -105,6 +106,14 @@ bool OpdChargesTab::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool OpdChargesTab::typingDiscount() const {
+    // A cell editor is open while it is not hidden; a closed one is hidden before it goes.
+    for (const QWidget* editor : grid_->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!editor->isHidden())
+            return true;
+    return false;
 }
 
 void OpdChargesTab::moveToNextLine() {

@@ -29,6 +29,7 @@ protected:
 private:
     void cellChanged(int row, int column);
     void moveToNextLine();
+    bool typingDiscount() const;
 
     QTableWidget* grid_ = nullptr;
     QLineEdit* total_ = nullptr;

@@ -111,6 +111,20 @@ TEST_P(ExpenseBookTest, SaveRefusesAnIncompleteEntryAndWritesNothing) {
     EXPECT_TRUE(expenses().empty());
 }
 
+// An expense kept with cents from before amounts were whole can still be corrected and saved with
+// its amount unchanged; a changed amount with cents is refused.
+TEST_P(ExpenseBookTest, AnOldAmountWithCentsSavesUnchanged) {
+    session().Execute("INSERT INTO Exp (SNO, Dat, EHd, HName, Details, Amount, UID) VALUES (1, ?, 12, 'Rent',"
+                      " 'Tea', 12.50, 0)",
+                      {clock().today()});
+    ExpenseBook book(session());
+    accounts::Expense loaded;
+    ASSERT_TRUE(book.edit(1, loaded).done());
+    EXPECT_EQ(book.save(entry(12, "Tea", "12.75")).focus, "Amount");
+    EXPECT_EQ(book.save(entry(12, "Tea and milk", "12.5")).result, Result::Done);
+    EXPECT_EQ(rows("SELECT Details, CAST(Amount * 100 AS INTEGER) FROM Exp"), Rows{"Tea and milk | 1250"});
+}
+
 // The number after Clear is a proposal: each workstation's save draws its own, and a later save of
 // one entry never touches the other's expense.
 TEST_P(ExpenseBookTest, TwoWorkstationsSavingNewExpensesGetDifferentNumbers) {

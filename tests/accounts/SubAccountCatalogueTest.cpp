@@ -125,6 +125,8 @@ TEST_P(SubAccountCatalogueTest, RefusedSavesWriteNothing) {
     SubAccountEntry typed = entry(3, "CARD", "100");
     EXPECT_EQ(catalogue().save(typed).result, ui::Outcome::Result::Refused);
     EXPECT_FALSE(catalogue().edit(3, 1));
+    accounts::BoundQuery list;
+    EXPECT_EQ(catalogue().report(3, list).result, ui::Outcome::Result::Refused);
 }
 
 // Names with quotes save as typed; the search finds its text literally, % and _ included.

@@ -3,7 +3,6 @@
 #include "admin/AdminScreens.h"
 #include "admin/AdministratorPassword.h"
 #include "core/Commands.h"
-#include "core/PostgresLogin.h"
 #include "shell/LoginScreen.h"
 #include "shell/MainWindow.h"
 #include "support/DatabaseTest.h"
@@ -34,16 +33,9 @@ protected:
         DatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        if (backend() == Backend::Postgres) {
-            const ConnectionSpec& connectionSpec = databaseSpec();
-            PostgresLogin{connectionSpec.user, connectionSpec.password, connectionSpec.database}.save(
-                baseFolder());
-            dataServer = QString("%1:%2").arg(connectionSpec.host).arg(connectionSpec.port);
-            mode = "Client";
-        }
-        files = std::make_unique<LocalFiles>(baseFolder(), "WS-1");
-        files->saveWorkstationMode(mode);
-        files->saveDataServer(dataServer);
+        files = workstationFiles();
+        dataServer = files->dataServer();
+        mode = files->workstationMode();
         startWindow(false);
     }
     void TearDown() override {
@@ -103,8 +95,8 @@ protected:
     // The flags stored for the user.
     RightsMatrix storedRights(qint64 uid) { return UserRights(session(), uid); }
 
-    QString dataServer = "LOCAL";
-    QString mode = "Server";
+    QString dataServer;
+    QString mode;
     ScriptedMessages messages;
     std::unique_ptr<LocalFiles> files;
     std::unique_ptr<shell::MainWindow> window;

@@ -61,16 +61,17 @@ Rows GridRows(const QTableWidget* grid) {
     return rows;
 }
 
-// A registered visit shows its fee and default charge; a discount typed with the right changes the
-// line and the total, one above the price is refused; after the save the accounts tab lists the
-// account rows with their totals.
+// A registered visit shows its fee and default charges; a discount typed with the right changes the
+// line and the total, one above the price is refused; Enter moves one line down; after the save the
+// accounts tab lists the account rows with their totals.
 TEST_P(PatientScreenTest, OpdChargesReachThePatientAccountsTab) {
-    session().Execute(
-        "INSERT INTO SubAccounts (SNO, ACCTID, ExpName, Amount, LDef) VALUES (1, 3, 'CARD', 100, 1)");
+    session().Execute("INSERT INTO SubAccounts (SNO, ACCTID, ExpName, Amount, LDef)"
+                      " VALUES (1, 3, 'CARD', 100, 1), (2, 3, 'FILE', 50, 1)");
     click(screen, "cmdClear");
     const auto* opd = child<QTableWidget>(screen, "OPDGrid");
-    EXPECT_EQ(GridRows(opd), (Rows{"Doctor Fee | 500 | 0 | 500", "CARD | 100 | 0 | 100"}));
-    EXPECT_EQ(edit("OPDTotal")->text(), "600");
+    EXPECT_EQ(GridRows(opd),
+              (Rows{"Doctor Fee | 500 | 0 | 500", "CARD | 100 | 0 | 100", "FILE | 50 | 0 | 50"}));
+    EXPECT_EQ(edit("OPDTotal")->text(), "650");
 
     messages.clear();
     child<QTableWidget>(screen, "OPDGrid")->item(0, 2)->setText("600");
@@ -87,16 +88,19 @@ TEST_P(PatientScreenTest, OpdChargesReachThePatientAccountsTab) {
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(GridRows(opd).front(), "Doctor Fee | 500 | 100 | 400");
-    EXPECT_EQ(edit("OPDTotal")->text(), "500");
-    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(edit("OPDTotal")->text(), "550");
+    EXPECT_EQ(grid->currentRow(), 1) << "Enter in the discount moves one line";
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->currentRow(), 2) << "Enter on the grid moves one line";
 
     QTest::keyClicks(edit("PatientName"), "ali");
     save({true});
     const auto* accounts = child<QTableWidget>(screen, "AccountsGrid");
-    EXPECT_EQ(GridRows(accounts), (Rows{"13-Dec-2026 | Doctor Fee | 500 | 100 | 400 | 400",
-                                        "13-Dec-2026 | CARD | 100 | 0 | 100 | 100"}));
-    EXPECT_EQ(edit("AccountsTotal")->text(), "500");
-    EXPECT_EQ(edit("AccountsReceived")->text(), "500");
+    EXPECT_EQ(GridRows(accounts),
+              (Rows{"13-Dec-2026 | Doctor Fee | 500 | 100 | 400 | 400",
+                    "13-Dec-2026 | CARD | 100 | 0 | 100 | 100", "13-Dec-2026 | FILE | 50 | 0 | 50 | 50"}));
+    EXPECT_EQ(edit("AccountsTotal")->text(), "550");
+    EXPECT_EQ(edit("AccountsReceived")->text(), "550");
 }
 
 TEST_P(PatientScreenTest, RegistersATypedPatientAndDeletesTheVisitAgain) {

@@ -3,7 +3,6 @@
 #include "admin/AdministratorPassword.h"
 #include "core/Commands.h"
 #include "core/Passwords.h"
-#include "core/PostgresLogin.h"
 #include "shell/LoginScreen.h"
 #include "shell/MainWindow.h"
 #include "support/DatabaseTest.h"
@@ -34,16 +33,9 @@ protected:
         DatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        if (backend() == Backend::Postgres) {
-            const ConnectionSpec& connectionSpec = databaseSpec();
-            PostgresLogin{connectionSpec.user, connectionSpec.password, connectionSpec.database}.save(
-                baseFolder());
-            dataServer = QString("%1:%2").arg(connectionSpec.host).arg(connectionSpec.port);
-            mode = "Client";
-        }
-        files = std::make_unique<LocalFiles>(baseFolder(), "WS-1");
-        files->saveWorkstationMode(mode);
-        files->saveDataServer(dataServer);
+        files = workstationFiles();
+        dataServer = files->dataServer();
+        mode = files->workstationMode();
         window = std::make_unique<shell::MainWindow>(session(), *files, false);
         for (const Command& command : AllCommands())
             if (command.opensScreen() && !window->screens().has(command.target))
@@ -85,8 +77,8 @@ protected:
 
     bool opened(const QString& screen) const { return window->screens().find(screen) != nullptr; }
 
-    QString dataServer = "LOCAL";
-    QString mode = "Server";
+    QString dataServer;
+    QString mode;
     ScriptedMessages messages;
     std::unique_ptr<LocalFiles> files;
     std::unique_ptr<shell::MainWindow> window;

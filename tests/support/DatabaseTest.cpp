@@ -1,5 +1,6 @@
 #include "support/DatabaseTest.h"
 
+#include "core/PostgresLogin.h"
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -32,6 +33,21 @@ std::unique_ptr<Session> DatabaseTest::openWorkstation(const QString& name) {
     auto session = std::make_unique<Session>(name, baseFolder_, clock_);
     session->open(database_->connectionSpec());
     return session;
+}
+
+std::unique_ptr<LocalFiles> DatabaseTest::workstationFiles() {
+    QString dataServer = "LOCAL";
+    QString mode = "Server";
+    if (backend() == Backend::Postgres) {
+        const ConnectionSpec& spec = databaseSpec();
+        PostgresLogin{spec.user, spec.password, spec.database}.save(baseFolder());
+        dataServer = QString("%1:%2").arg(spec.host).arg(spec.port);
+        mode = "Client";
+    }
+    auto files = std::make_unique<LocalFiles>(baseFolder(), "WS-1");
+    files->saveWorkstationMode(mode);
+    files->saveDataServer(dataServer);
+    return files;
 }
 
 std::vector<std::string> DatabaseTest::rows(const QString& sql, const QVariantList& values) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LocalFiles.h"
 #include "core/Session.h"
 #include "support/FakeClock.h"
 #include "support/TestDatabase.h"
@@ -27,6 +28,10 @@ protected:
     const ConnectionSpec& databaseSpec() const { return database_->connectionSpec(); }
     // Another workstation on the same database, with its own name and the shared clock.
     std::unique_ptr<Session> openWorkstation(const QString& name);
+    // This workstation's local files pointed at the test database as a clinic's workstation names its
+    // data server: the embedded database as "LOCAL" in Server mode, the PostgreSQL server as
+    // host:port in Client mode with its login file saved.
+    std::unique_ptr<LocalFiles> workstationFiles();
     // The rows of a query, columns joined by " | ".
     std::vector<std::string> rows(const QString& sql, const QVariantList& values = {});
 
