@@ -68,9 +68,10 @@ void GenerateVisits(Session& session, int visits) {
     Batch visit(session,
                 "INSERT INTO PHistory (SNO, PID, PRNo, Mont, MSNO, RgDate, RTime, DID, DepID, DSNo, Age)"
                 " VALUES (?, ?, ?, ?, ?, ?, '09:30:00', ?, 1, ?, '30')");
-    Batch account(session,
-                  "INSERT INTO PAccount (LOC, PRNo, ActNo, Details, Code, Dat, DID, Amount, AmtRec, LabNo)"
-                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Batch account(
+        session,
+        "INSERT INTO PAccount (LOC, PRNo, RefNo, ActNo, Details, Code, Dat, DID, Amount, AmtRec, LabNo,"
+        " SNO2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     Batch bill(
         session,
         "INSERT INTO Lab (InvNo, PRNo, Dat, Specimen, DID, BillT, Rec, Bal) VALUES (?, ?, ?, 'Blood', ?, "
@@ -96,9 +97,11 @@ void GenerateVisits(Session& session, int visits) {
         const int doctor = ofDay % Doctors + 1;
         visit.run({sno, qMax(pid, 1), prno, day.toString("MMM-yyyy"), monthSerial, day, doctor,
                    ofDay / Doctors + 1});
-        account.run({1, prno, 113, "Doctor Fee", QString::number(doctor), day, doctor, "500.00", "500.00",
-                     QVariant()});
-        account.run({4, prno, 3, "File charges", "1", day, doctor, "50.00", "50.00", QVariant()});
+        const QString visitRef = QString::number(sno);
+        account.run(
+            {4, prno, visitRef, 113, "Doctor Fee", "OPD", day, doctor, "500.00", "500.00", QVariant(), 0});
+        account.run(
+            {4, prno, visitRef, 3, "File charges", "OPD", day, doctor, "50.00", "50.00", QVariant(), 1});
         if (sno % 4 == 0) {
             const int test = sno / 4 % CatalogueTests + 1;
             const QString code = QString("T%1").arg(test, 3, 10, QChar('0'));
@@ -106,7 +109,8 @@ void GenerateVisits(Session& session, int visits) {
             for (int l = 1; l <= LinesPerTest; ++l)
                 labLine.run({l, invoice, test, code, l});
             specimen.run({invoice, code});
-            account.run({3, prno, 120, "Test " + code, code, day, doctor, "250.00", "250.00", invoice});
+            account.run({3, prno, "1", 120, "Test " + code, code, day, doctor, "250.00", "250.00", invoice,
+                         QVariant()});
         }
     }
     fill.commit();
