@@ -109,27 +109,22 @@ void PrinterScreen::add() {
 }
 
 void PrinterScreen::remove() {
-    const int sno = selectedSno();
-    if (sno == 0)
-        return;
-    RunRule<PrinterQueue::Field>(
-        session(),
-        [&] {
-            queue_.remove(sno);
-            printerChosen_(queue_.current());
-            refreshQueue();
-        },
-        [](PrinterQueue::Field) {});
+    changeSelected([this](int sno) { queue_.remove(sno); });
 }
 
 void PrinterScreen::setSelectedAsDefault() {
+    changeSelected([this](int sno) { queue_.setCurrent(sno); });
+}
+
+// Changes the queue at the selected printer; the printer now current is passed on and shown.
+void PrinterScreen::changeSelected(const std::function<void(int)>& change) {
     const int sno = selectedSno();
     if (sno == 0)
         return;
     RunRule<PrinterQueue::Field>(
         session(),
         [&] {
-            queue_.setCurrent(sno);
+            change(sno);
             printerChosen_(queue_.current());
             refreshQueue();
         },
