@@ -1,10 +1,9 @@
+#include "VolumeData.h"
 #include "core/Transaction.h"
-#include "database/NewDatabase.h"
 #include "shell/ShellReports.h"
 #include "ui/report/ReportPreview.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMdiArea>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -51,11 +50,7 @@ int main(int argc, char** argv) {
 
     QTemporaryDir folder;
     medvale::Session session("BENCH", medvale::BaseFolder(folder.path()));
-    medvale::ConnectionSpec connectionSpec;
-    connectionSpec.sqlitePath = QDir(folder.path()).filePath("MedvaleData.sqlite");
-    connectionSpec.createIfMissing = true;
-    session.open(connectionSpec);
-    medvale::schema::CreateNewDatabase(session);
+    medvale::bench::OpenNewDatabase(session, folder.path());
     std::cout << "SQLite database ready" << std::endl;
 
     benchmark::RegisterBenchmark("SupplierBalances/FirstPreviewPage/SQLite", FirstPreviewPage, &session)

@@ -1,9 +1,7 @@
 #include "VolumeData.h"
-#include "database/NewDatabase.h"
 #include "database/SchemaUpgrade.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -34,11 +32,7 @@ int main(int argc, char** argv) {
 
     QTemporaryDir folder;
     medvale::Session session("BENCH", medvale::BaseFolder(folder.path()));
-    medvale::ConnectionSpec connectionSpec;
-    connectionSpec.sqlitePath = QDir(folder.path()).filePath("MedvaleData.sqlite");
-    connectionSpec.createIfMissing = true;
-    session.open(connectionSpec);
-    medvale::schema::CreateNewDatabase(session);
+    medvale::bench::OpenNewDatabase(session, folder.path());
     medvale::bench::GenerateVisits(session, Visits);
     medvale::schema::UpgradeSchema(session, true);
     std::cout << "SQLite database with " << Visits << " visits ready" << std::endl;

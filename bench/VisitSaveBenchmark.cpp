@@ -1,9 +1,7 @@
 #include "VolumeData.h"
-#include "database/NewDatabase.h"
 #include "reception/VisitRegistration.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -58,11 +56,7 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     auto days = std::make_shared<ReceptionDays>();
     medvale::Session session("BENCH", medvale::BaseFolder(folder.path()), days);
-    medvale::ConnectionSpec connectionSpec;
-    connectionSpec.sqlitePath = QDir(folder.path()).filePath("MedvaleData.sqlite");
-    connectionSpec.createIfMissing = true;
-    session.open(connectionSpec);
-    medvale::schema::CreateNewDatabase(session);
+    medvale::bench::OpenNewDatabase(session, folder.path());
     medvale::bench::GenerateVisits(session, Visits);
     session.Execute(
         "INSERT INTO SubAccounts (ACCTID, SNO, ExpName, Amount, LDef) VALUES (3, 1, 'File charges', 50, 1)");

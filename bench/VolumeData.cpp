@@ -1,6 +1,9 @@
 #include "VolumeData.h"
 
 #include "core/Transaction.h"
+#include "database/NewDatabase.h"
+
+#include <QDir>
 
 #include <QSqlError>
 
@@ -58,6 +61,14 @@ void InsertDoctors(Session& session) {
 }
 
 } // namespace
+
+void OpenNewDatabase(Session& session, const QString& folder) {
+    ConnectionSpec connectionSpec;
+    connectionSpec.sqlitePath = QDir(folder).filePath("MedvaleData.sqlite");
+    connectionSpec.createIfMissing = true;
+    session.open(connectionSpec);
+    schema::CreateNewDatabase(session);
+}
 
 void GenerateVisits(Session& session, int visits) {
     Transaction fill(session);

@@ -4,6 +4,9 @@
 
 namespace medvale::bench {
 
+// Opens a new embedded database in `folder` with the layout of a new clinic.
+void OpenNewDatabase(Session& session, const QString& folder);
+
 // Fills a new database with the records of a busy clinic: `visits` visits from January 2024 on,
 // about 60 a day across 10 doctors, one patient for every two to three visits, the OPD fee and a
 // default charge of every visit in the patient accounts, and a lab bill with three result lines for every
