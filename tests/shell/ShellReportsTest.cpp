@@ -1,10 +1,9 @@
 #include "core/Passwords.h"
 #include "core/Settings.h"
 #include "shell/ShellTest.h"
-#include "ui/report/ReportDocument.h"
-#include "ui/report/ReportPreview.h"
+#include "support/ShownReport.h"
 
-#include <QMdiSubWindow>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,26 +26,10 @@ protected:
     }
 
     const ui::report::ReportDocument& shownReport(const QString& name) {
-        QMdiSubWindow* window = this->window->workArea()->activeSubWindow();
-        EXPECT_NE(window, nullptr);
-        auto* preview = qobject_cast<ui::report::ReportPreview*>(window->widget());
-        EXPECT_NE(preview, nullptr);
-        EXPECT_EQ(preview->objectName(), name);
-        return static_cast<const ui::report::ReportDocument&>(preview->document());
-    }
-
-    // Each detail row of a report, its text boxes joined by " | ".
-    static Lines Rows(const ui::report::ReportDocument& report) {
-        Lines rows;
-        for (const auto& band : report.bands()) {
-            if (band.section->name != "Section1")
-                continue;
-            QStringList texts;
-            for (const auto& control : band.section->controls)
-                texts << report.text(band, control);
-            rows.push_back(texts.join(" | ").toStdString());
-        }
-        return rows;
+        const ui::report::ReportDocument* report = ShownReport(*window->workArea(), name);
+        if (report == nullptr)
+            throw std::runtime_error(name.toStdString() + " is not shown");
+        return *report;
     }
 };
 
@@ -59,7 +42,7 @@ TEST_P(ShellReportsTest, SupplierBalancesListsEverySupplierInOrder) {
     window->entry(CommandPlace::Menu, "Supplier Balances")->trigger();
 
     const auto& report = shownReport("rptSupp");
-    EXPECT_EQ(Rows(report),
+    EXPECT_EQ(DetailRows(report),
               Lines({"0 | General | Local | 000 | 0.00", "3 | Apex Medical | 9 Hill Rd | 555-3 | -250.00",
                      "7 | Zenith Pharma | 4 Dock St | 555-7 | 12,345.50"}));
     EXPECT_EQ(report.texts("Section4", "Lbsc").join("").toStdString(), "Riverside Clinic");
@@ -98,7 +81,7 @@ TEST_P(ShellReportsTest, ExpiryReportsBatchesWithStockLeftUpToTheAlertDays) {
     const auto month = [&today](int days) {
         return today.addDays(days).toString("MMM-yyyy").toStdString();
     };
-    EXPECT_EQ(Rows(report),
+    EXPECT_EQ(DetailRows(report),
               Lines({"Birch Labs | C200 | Cough Syrup | PAST | " + month(-3) + " | 2 | 0",
                      "Birch Labs | C200 | Cough Syrup | EDGE | " + month(30) + " | 1 | 0",
                      "Birch Labs | C200 | Cough Syrup | LATER | " + month(31) + " | 9 | 0",

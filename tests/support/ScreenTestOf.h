@@ -1,12 +1,10 @@
 #pragma once
 
 #include "support/ScriptedMessages.h"
+#include "support/ShownReport.h"
 #include "ui/ScreenRegistry.h"
-#include "ui/report/ReportDocument.h"
-#include "ui/report/ReportPreview.h"
 
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -46,23 +44,8 @@ protected:
 
     // Each detail row of the report shown in the work area, its text boxes joined by " | ".
     std::vector<std::string> shownReport(const QString& name) {
-        QMdiSubWindow* window = workArea.activeSubWindow();
-        auto* preview = window ? qobject_cast<ui::report::ReportPreview*>(window->widget()) : nullptr;
-        if (preview == nullptr || preview->objectName() != name) {
-            ADD_FAILURE() << name.toStdString() << " is not shown";
-            return {};
-        }
-        const auto& report = static_cast<const ui::report::ReportDocument&>(preview->document());
-        std::vector<std::string> rows;
-        for (const auto& band : report.bands()) {
-            if (band.section->name != "Section1")
-                continue;
-            QStringList texts;
-            for (const auto& control : band.section->controls)
-                texts << report.text(band, control);
-            rows.push_back(texts.join(" | ").toStdString());
-        }
-        return rows;
+        const ui::report::ReportDocument* report = ShownReport(workArea, name);
+        return report ? DetailRows(*report) : std::vector<std::string>{};
     }
 
     ScriptedMessages messages;
