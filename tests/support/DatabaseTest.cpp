@@ -39,9 +39,10 @@ std::unique_ptr<LocalFiles> DatabaseTest::workstationFiles() {
     QString dataServer = "LOCAL";
     QString mode = "Server";
     if (backend() == Backend::Postgres) {
-        const ConnectionSpec& spec = databaseSpec();
-        PostgresLogin{spec.user, spec.password, spec.database}.save(baseFolder());
-        dataServer = QString("%1:%2").arg(spec.host).arg(spec.port);
+        const ConnectionSpec& connectionSpec = databaseSpec();
+        PostgresLogin{connectionSpec.user, connectionSpec.password, connectionSpec.database}.save(
+            baseFolder());
+        dataServer = QString("%1:%2").arg(connectionSpec.host).arg(connectionSpec.port);
         mode = "Client";
     }
     auto files = std::make_unique<LocalFiles>(baseFolder(), "WS-1");
