@@ -189,7 +189,7 @@ void ExpenseEntryTab::edit() {
             head_->setCurrentIndex(head_->count() - 1);
         }
         details_->setPlainText(expense.details);
-        amount_->setText(AmountText(expense.amount));
+        amount_->setText(expense.amount.toTypedString());
     });
 }
 

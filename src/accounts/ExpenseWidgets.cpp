@@ -17,10 +17,6 @@ constexpr int ColumnWidth = 1500;
 
 } // namespace
 
-QString AmountText(Money amount) {
-    return amount.cents() % 100 == 0 ? amount.toWholeString() : amount.toString();
-}
-
 void ShowExpenses(ui::FlexGrid* grid, const std::vector<Expense>& expenses, const QString& dateFormat,
                   bool withUser) {
     const int columns = withUser ? User + 1 : Amount + 1;
@@ -43,7 +39,7 @@ void ShowExpenses(ui::FlexGrid* grid, const std::vector<Expense>& expenses, cons
                                 QString::number(expense.head),
                                 expense.headName,
                                 expense.details,
-                                AmountText(expense.amount),
+                                expense.amount.toTypedString(),
                                 QString::number(expense.userId)};
         for (int column = 0; column < columns; ++column)
             grid->setTextMatrix(row, column, texts[column]);

@@ -13,9 +13,6 @@ class FlexGrid;
 
 namespace medvale::accounts {
 
-// An amount as the expense screen shows it: whole amounts without decimals, as they are typed.
-QString AmountText(Money amount);
-
 // Fills an expense grid: the hidden serial column, then SNO, Dated (in `dateFormat`), HD, Name,
 // Details, Amount and, with `withUser`, UID; each row's SNO cell keeps the number as its value.
 void ShowExpenses(ui::FlexGrid* grid, const std::vector<Expense>& expenses, const QString& dateFormat,

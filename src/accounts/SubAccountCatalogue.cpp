@@ -29,11 +29,6 @@ qint64 LeadingNumber(const QString& text) {
     return match.hasMatch() ? match.captured(1).toLongLong() : 0;
 }
 
-// Whole charges without decimals, as they are typed.
-QString ChargesText(Money amount) {
-    return amount.cents() % 100 == 0 ? amount.toWholeString() : amount.toString();
-}
-
 ui::Outcome Refused(const QString& title, const QString& text, const QString& focus = {}) {
     return ui::Outcome::Refused({ui::MessageIcon::Stop, title, text}, focus);
 }
@@ -107,7 +102,7 @@ std::optional<SubAccountEntry> SubAccountCatalogue::edit(int title, qint64 sno) 
     if (titleName.isEmpty() && title >= 1 && title <= TitleItems.size())
         titleName = TitleItems.at(title - 1).mid(QString::number(title).size()).trimmed();
     return SubAccountEntry{title, QString::number(sno) + "     " + titleName, row.value(1).toString(),
-                           ChargesText(Money::fromSql(row.value(2))), row.value(3).toInt() == 1};
+                           Money::fromSql(row.value(2)).toTypedString(), row.value(3).toInt() == 1};
 }
 
 ui::Outcome SubAccountCatalogue::save(SubAccountEntry& entry) {

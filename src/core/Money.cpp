@@ -85,6 +85,10 @@ QString Money::toString() const {
         .arg(magnitude % 100, 2, 10, QChar('0'));
 }
 
+QString Money::toTypedString() const {
+    return cents_ % 100 == 0 ? toWholeString() : toString();
+}
+
 QString Money::toWholeString() const {
     const qint64 magnitude = cents_ < 0 ? -cents_ : cents_;
     const qint64 whole = (magnitude + 50) / 100;

@@ -26,6 +26,8 @@ public:
     QString toString() const;
     // The whole amount, halves away from zero, formatted with the pattern "0" ("4" for 3.50).
     QString toWholeString() const;
+    // As a whole amount is typed: "150" for 150.00, "12.50" when there are cents.
+    QString toTypedString() const;
     QVariant toSql() const { return toString(); }
 
     // Multiplies by a quantity and rounds to hundredths, halves away from zero.

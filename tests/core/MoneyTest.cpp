@@ -36,6 +36,8 @@ TEST(MoneyTest, FormatsAndRounds) {
     for (const Whole& w :
          {Whole{350, "4"}, Whole{349, "3"}, Whole{-350, "-4"}, Whole{-49, "0"}, Whole{0, "0"}})
         EXPECT_EQ(Money::fromCents(w.cents).toWholeString(), w.text) << w.cents;
+    for (const Whole& w : {Whole{15000, "150"}, Whole{1250, "12.50"}, Whole{0, "0"}})
+        EXPECT_EQ(Money::fromCents(w.cents).toTypedString(), w.text) << w.cents;
     EXPECT_EQ(Money::fromCents(333).times(3).cents(), 999);
     EXPECT_EQ(Money::fromCents(1).times(0.5).cents(), 1);
     EXPECT_EQ((Money::fromWhole(5) - Money::fromCents(1)).toString(), "4.99");
