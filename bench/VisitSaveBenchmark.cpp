@@ -37,8 +37,7 @@ void SaveVisit(benchmark::State& state, medvale::Session* session, ReceptionDays
         record.departmentId = 1;
         record.consultantId = 1;
         registration.charges().applyFee(medvale::Money::fromWhole(500));
-        const medvale::ui::Outcome outcome =
-            registration.save(record, [](const QString&, const QString&) { return true; });
+        const auto outcome = registration.save(record, [](const QString&, const QString&) { return true; });
         if (!outcome.done()) {
             state.SkipWithError(outcome.notice.text.toStdString().c_str());
             break;

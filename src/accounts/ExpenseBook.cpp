@@ -19,10 +19,6 @@ const QString ItemJoin = "      ";
 
 const QString Columns = "SELECT SNO, Dat AS Dated, EHd AS HD, HName AS Name, Details, Amount, UID FROM Exp";
 
-ui::Outcome Refused(const QString& title, const QString& text, const QString& focus = {}) {
-    return ui::Outcome::Refused({ui::MessageIcon::Stop, title, text}, focus);
-}
-
 // A whole number of at most `largest`, typed as digits only.
 std::optional<qint64> WholeNumber(const QString& text, qint64 largest) {
     const QString digits = text.trimmed();
@@ -58,34 +54,36 @@ ExpenseList ExpenseBook::since(const QDate& from) {
     return read(Columns + " WHERE Dat >= ? ORDER BY SNO", {from});
 }
 
-ui::Outcome ExpenseBook::edit(qint64 sno, Expense& loaded) {
+Outcome<NoField, Expense> ExpenseBook::edit(qint64 sno) {
+    using Result = Outcome<NoField, Expense>;
     if (!session_.values().currentRights.has(EditRight))
-        return ui::Outcome::NotPermitted();
+        return Result::NotPermitted();
     const ExpenseList found = read(Columns + " WHERE SNO = ?", {sno});
     if (found.rows.empty())
-        return Refused(Title, QString("Expense %1 is no longer there: it was deleted meanwhile.").arg(sno));
-    loaded = found.rows.front();
+        return Result::Stop(Title,
+                            QString("Expense %1 is no longer there: it was deleted meanwhile.").arg(sno));
     current_ = sno;
-    return {};
+    return Result::Done(found.rows.front());
 }
 
-ui::Outcome ExpenseBook::save(const ExpenseEntry& entry) {
+Outcome<ExpenseBook::EntryField> ExpenseBook::save(const ExpenseEntry& entry) {
+    using Result = Outcome<EntryField>;
     if (!session_.values().currentRights.has(SaveRight))
-        return ui::Outcome::NotPermitted();
-    const ui::Outcome noHead = Refused(Title, "Enter expense head Please", "Head");
+        return Result::NotPermitted();
+    const Result noHead = Result::Stop(Title, "Enter expense head Please", EntryField::Head);
     if (!entry.head)
         return noHead;
     if (entry.details.trimmed().isEmpty())
-        return Refused(Title, "Enter Details Please", "Details");
+        return Result::Stop(Title, "Enter Details Please", EntryField::Details);
     if (entry.amount.trimmed().isEmpty())
-        return Refused(Title, "Enter Amount Please", "Amount");
+        return Result::Stop(Title, "Enter Amount Please", EntryField::Amount);
     const std::optional<Money> amount = typedAmount(entry.amount);
     if (!amount)
-        return Refused(Title,
-                       QString("Enter the amount as a whole number up to %1 Please").arg(LargestAmount),
-                       "Amount");
+        return Result::Stop(Title,
+                            QString("Enter the amount as a whole number up to %1 Please").arg(LargestAmount),
+                            EntryField::Amount);
     if (!entry.date.isValid())
-        return Refused(Title, "Enter a valid date Please", "Date");
+        return Result::Stop(Title, "Enter a valid date Please", EntryField::Date);
 
     bool headFound = true;
     qint64 sno = 0;
@@ -130,31 +128,30 @@ std::optional<Money> ExpenseBook::typedAmount(const QString& text) {
     return std::nullopt;
 }
 
-ui::Outcome ExpenseBook::remove(const ui::Ask& ask) {
+Outcome<> ExpenseBook::remove(const Ask& ask) {
     if (!session_.values().currentRights.has(DeleteRight))
-        return ui::Outcome::NotPermitted();
+        return Outcome<>::NotPermitted();
     if (!current_ || CountRecords(session_, "Exp", "SNO = ?", {*current_}) == 0)
-        return Refused(Title, "Double Click the Entry to edit or Delete.");
+        return Outcome<>::Stop(Title, "Double Click the Entry to edit or Delete.");
     if (!ask(Title, "Are you sure to delete this record?"))
-        return ui::Outcome::Declined();
+        return Outcome<>::Declined();
     RunSave(session_, [&] { session_.Execute("DELETE FROM Exp WHERE SNO = ?", {*current_}); });
     current_.reset();
     return {};
 }
 
-ui::Outcome ExpenseBook::search(const ExpenseCriteria& criteria, ExpenseList& found) {
+Outcome<NoField, ExpenseList> ExpenseBook::search(const ExpenseCriteria& criteria) {
     if (!session_.values().currentRights.has(ListRight))
-        return ui::Outcome::NotPermitted();
+        return Outcome<NoField, ExpenseList>::NotPermitted();
     QVariantList values;
     const QString sql = listSql(criteria, values);
-    found = read(sql, values);
-    return {};
+    return Outcome<NoField, ExpenseList>::Done(read(sql, values));
 }
 
-ui::Outcome ExpenseBook::report(const ExpenseCriteria& criteria, ExpenseReport& report) {
+Outcome<NoField, ExpenseReport> ExpenseBook::report(const ExpenseCriteria& criteria) {
     if (!session_.values().currentRights.has(ListRight))
-        return ui::Outcome::NotPermitted();
-    report.values.clear();
+        return Outcome<NoField, ExpenseReport>::NotPermitted();
+    ExpenseReport report;
     report.sql = listSql(criteria, report.values);
     const auto& dates = criteria.dates;
     report.dateLine = "Date  : " + (dates ? "From : " + dates->from.toString("dd/MM/yyyy") +
@@ -164,7 +161,7 @@ ui::Outcome ExpenseBook::report(const ExpenseCriteria& criteria, ExpenseReport& 
                       (criteria.head ? itemText("ExpHead", "EHd", "HName", *criteria.head) : QString("All"));
     report.userLine =
         "User Name : " + (criteria.user ? itemText("Users", "UID", "Name", *criteria.user) : QString("All"));
-    return {};
+    return Outcome<NoField, ExpenseReport>::Done(std::move(report));
 }
 
 std::vector<ExpenseHead> ExpenseBook::heads() {
@@ -175,34 +172,35 @@ std::vector<ExpenseHead> ExpenseBook::heads() {
     return heads;
 }
 
-ui::Outcome ExpenseBook::saveHead(std::optional<qint64> previous, const QString& numberText,
-                                  const QString& name) {
+Outcome<ExpenseBook::HeadField> ExpenseBook::saveHead(std::optional<qint64> previous,
+                                                      const QString& numberText, const QString& name) {
+    using Result = Outcome<HeadField>;
     if (!session_.values().currentRights.has(previous ? EditRight : SaveRight))
-        return ui::Outcome::NotPermitted();
+        return Result::NotPermitted();
     const std::optional<qint64> number = WholeNumber(numberText, HighestHead);
     if (!number || *number < 1)
-        return Refused(HeadTitle, QString("Enter a head number from 1 to %1 Please").arg(HighestHead),
-                       "Number");
+        return Result::Stop(HeadTitle, QString("Enter a head number from 1 to %1 Please").arg(HighestHead),
+                            HeadField::Number);
     if (name.trimmed().isEmpty())
-        return Refused(HeadTitle, "Enter head name Please", "Name");
+        return Result::Stop(HeadTitle, "Enter head name Please", HeadField::Name);
 
-    std::optional<ui::Outcome> refusal;
+    std::optional<Result> refusal;
     RunSave(session_, [&] {
         refusal.reset();
         if (number != previous) {
             if (const std::optional<QString> owner = HeadName(session_, *number)) {
-                refusal = Refused(HeadTitle,
-                                  QString("Head number %1 is already used by %2.").arg(*number).arg(*owner),
-                                  "Number");
+                refusal = Result::Stop(
+                    HeadTitle, QString("Head number %1 is already used by %2.").arg(*number).arg(*owner),
+                    HeadField::Number);
                 return;
             }
             // Expenses keep their head's number: renumbering their head would move them to another.
             if (previous && RecordExists(session_, "Exp", "SNO", "EHd = ?", {*previous})) {
                 refusal =
-                    Refused(HeadTitle,
-                            QString("Expenses are saved under head %1, so its number cannot be changed.")
-                                .arg(*previous),
-                            "Number");
+                    Result::Stop(HeadTitle,
+                                 QString("Expenses are saved under head %1, so its number cannot be changed.")
+                                     .arg(*previous),
+                                 HeadField::Number);
                 return;
             }
         }
@@ -212,7 +210,7 @@ ui::Outcome ExpenseBook::saveHead(std::optional<qint64> previous, const QString&
             return;
         session_.Execute("INSERT INTO ExpHead (EHd, HName) VALUES (?, ?)", {*number, name.trimmed()});
     });
-    return refusal.value_or(ui::Outcome{});
+    return refusal.value_or(Result::Done());
 }
 
 QString ExpenseBook::listSql(const ExpenseCriteria& criteria, QVariantList& values) const {

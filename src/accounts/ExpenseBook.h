@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
-#include "ui/Outcome.h"
+#include "core/Outcome.h"
 
 #include <QDate>
 #include <QString>
@@ -81,6 +81,11 @@ public:
     // The largest amount an expense takes, in whole units.
     static constexpr qint64 LargestAmount = 9'999'999'999;
 
+    // The fields of an expense a refusal of save() names.
+    enum class EntryField { Head, Details, Amount, Date };
+    // The cells of a head row a refusal of saveHead() names.
+    enum class HeadField { Number, Name };
+
     explicit ExpenseBook(Session& session);
 
     // "&Clear": a new expense follows; returns the number it would get, a proposal only.
@@ -91,24 +96,25 @@ public:
     // The expenses dated on or after `from`.
     ExpenseList since(const QDate& from);
     // "&Edit": loads an expense for editing; needs S1.REDT.
-    ui::Outcome edit(qint64 sno, Expense& loaded);
+    Outcome<NoField, Expense> edit(qint64 sno);
     // "&Save" (S1.RSav), one transaction. The entry's expense is changed when there is one; otherwise
     // a new expense gets the next number drawn inside the save, which current() gives afterwards.
-    // A refusal names the field to fix: "Head", "Details", "Amount" or "Date".
-    ui::Outcome save(const ExpenseEntry& entry);
+    // A refusal names the field to fix.
+    Outcome<EntryField> save(const ExpenseEntry& entry);
     // "&Delete" (S1.Rdlt): removes the entry's expense after the user confirms it.
-    ui::Outcome remove(const ui::Ask& ask);
+    Outcome<> remove(const Ask& ask);
 
     // "Show &List" (S1.RRPt).
-    ui::Outcome search(const ExpenseCriteria& criteria, ExpenseList& found);
+    Outcome<NoField, ExpenseList> search(const ExpenseCriteria& criteria);
     // "Report" (S1.RRPt).
-    ui::Outcome report(const ExpenseCriteria& criteria, ExpenseReport& report);
+    Outcome<NoField, ExpenseReport> report(const ExpenseCriteria& criteria);
 
     std::vector<ExpenseHead> heads();
     // A row of the head grid as it is left: a new head (`previous` none, S1.RSav) or a change of the
     // head numbered `previous` (S1.REDT). The number is 1 to 999 and no other head's; the name is not
-    // blank. A refusal names "Number" or "Name".
-    ui::Outcome saveHead(std::optional<qint64> previous, const QString& numberText, const QString& name);
+    // blank. A refusal names the cell to fix.
+    Outcome<HeadField> saveHead(std::optional<qint64> previous, const QString& numberText,
+                                const QString& name);
 
 private:
     std::optional<Money> typedAmount(const QString& text);

@@ -151,17 +151,11 @@ void ExpenseEntryTab::save() {
         const ExpenseEntry entry{date_->date(),
                                  head.isValid() ? std::optional(head.toLongLong()) : std::nullopt,
                                  details_->toPlainText(), amount_->text()};
-        const ui::Outcome outcome = book_.save(entry);
+        const auto outcome = book_.save(entry);
         if (!outcome.done()) {
             ui::widgets::ShowNotice(outcome.notice);
-            if (outcome.focus == "Head")
-                emit headNeeded();
-            else if (outcome.focus == "Details")
-                details_->setFocus();
-            else if (outcome.focus == "Amount")
-                amount_->setFocus();
-            else if (outcome.focus == "Date")
-                date_->setFocus();
+            if (outcome.focus)
+                focusField(*outcome.focus);
             return;
         }
         number_->setText(QString::number(book_.current().value_or(0)));
@@ -170,17 +164,34 @@ void ExpenseEntryTab::save() {
     });
 }
 
+void ExpenseEntryTab::focusField(ExpenseBook::EntryField field) {
+    switch (field) {
+    case ExpenseBook::EntryField::Head:
+        emit headNeeded();
+        break;
+    case ExpenseBook::EntryField::Details:
+        details_->setFocus();
+        break;
+    case ExpenseBook::EntryField::Amount:
+        amount_->setFocus();
+        break;
+    case ExpenseBook::EntryField::Date:
+        date_->setFocus();
+        break;
+    }
+}
+
 void ExpenseEntryTab::edit() {
     const std::optional<qint64> sno = CurrentExpense(grid_);
     if (!sno)
         return;
     ui::RunGuarded(session_, [this, sno] {
-        Expense expense;
-        const ui::Outcome outcome = book_.edit(*sno, expense);
+        const auto outcome = book_.edit(*sno);
         if (!outcome.done()) {
             ui::widgets::ShowNotice(outcome.notice);
             return;
         }
+        const Expense& expense = outcome.value;
         number_->setText(QString::number(expense.sno));
         date_->setDate(expense.date);
         // A head no longer in the list shows as the expense was saved; a save then asks for a head.
@@ -195,8 +206,8 @@ void ExpenseEntryTab::edit() {
 
 void ExpenseEntryTab::remove() {
     ui::RunGuarded(session_, [this] {
-        const ui::Outcome outcome = book_.remove(ui::widgets::AskNoFirst);
-        if (outcome.result == ui::Outcome::Result::Refused)
+        const Outcome<> outcome = book_.remove(ui::widgets::AskNoFirst);
+        if (outcome.refused())
             ui::widgets::ShowNotice(outcome.notice);
         if (!outcome.done())
             return;

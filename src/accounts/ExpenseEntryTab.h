@@ -1,5 +1,7 @@
 #pragma once
 
+#include "accounts/ExpenseBook.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -18,8 +20,6 @@ class FlexGrid;
 }
 
 namespace medvale::accounts {
-
-class ExpenseBook;
 
 // The "Add Expenses" tab of frmExp: the entry frame, and beside it the expenses since "From Date:"
 // with their total.
@@ -46,6 +46,7 @@ private:
     QWidget* buildList();
     void refreshList();
     void save();
+    void focusField(ExpenseBook::EntryField field);
     void edit();
     void remove();
 

@@ -99,7 +99,7 @@ bool ExpenseHeadTab::commit(int row) {
     const QString name = grid_->item(row, Name)->text();
     bool written = false;
     ui::RunGuarded(session_, [&] {
-        const ui::Outcome outcome =
+        const auto outcome =
             book_.saveHead(saved.isValid() ? std::optional(saved.toLongLong()) : std::nullopt, number, name);
         if (!outcome.done()) {
             ui::widgets::ShowNotice(outcome.notice);

@@ -133,12 +133,12 @@ ExpenseCriteria ExpenseSearchTab::criteria() const {
 
 void ExpenseSearchTab::showList() {
     ui::RunGuarded(session_, [this] {
-        ExpenseList found;
-        const ui::Outcome outcome = book_.search(criteria(), found);
+        const auto outcome = book_.search(criteria());
         if (!outcome.done()) {
             ui::widgets::ShowNotice(outcome.notice);
             return;
         }
+        const ExpenseList& found = outcome.value;
         ShowExpenses(grid_, found.rows, "dd/MM/yy", true);
         for (int column = 0; column < grid_->Cols(); ++column)
             grid_->setColWidth(column, ColumnWidths[column]);
@@ -148,13 +148,12 @@ void ExpenseSearchTab::showList() {
 
 void ExpenseSearchTab::showReport() {
     ui::RunGuarded(session_, [this] {
-        ExpenseReport report;
-        const ui::Outcome outcome = book_.report(criteria(), report);
+        const auto outcome = book_.report(criteria());
         if (!outcome.done()) {
             ui::widgets::ShowNotice(outcome.notice);
             return;
         }
-        ShowExpenseReport(session_, workArea_, report);
+        ShowExpenseReport(session_, workArea_, outcome.value);
     });
 }
 

@@ -29,10 +29,6 @@ qint64 LeadingNumber(const QString& text) {
     return match.hasMatch() ? match.captured(1).toLongLong() : 0;
 }
 
-ui::Outcome Refused(const QString& title, const QString& text, const QString& focus = {}) {
-    return ui::Outcome::Refused({ui::MessageIcon::Stop, title, text}, focus);
-}
-
 } // namespace
 
 const QStringList SubAccountCatalogue::TitleItems{"1     X-RAY LIST", "2     Special Diagnostics",
@@ -73,12 +69,13 @@ std::vector<SubAccountItem> SubAccountCatalogue::defaultCharges() {
         {ItemColumns + " WHERE ACCTID = ? AND LDef = 1 AND Amount > 0 ORDER BY SNO", {GeneralExpenses}});
 }
 
-ui::Outcome SubAccountCatalogue::report(int title, BoundQuery& list) {
+Outcome<NoField, BoundQuery> SubAccountCatalogue::report(int title) {
+    using Result = Outcome<NoField, BoundQuery>;
     if (!session_.values().currentRights.has(ReportRight))
-        return ui::Outcome::NotPermitted();
-    list = {"SELECT ACCTID AS AccTID, SNO, ExpName, Amount FROM SubAccounts WHERE ACCTID = ? ORDER BY SNO",
-            {title}};
-    return {};
+        return Result::NotPermitted();
+    return Result::Done(
+        {"SELECT ACCTID AS AccTID, SNO, ExpName, Amount FROM SubAccounts WHERE ACCTID = ? ORDER BY SNO",
+         {title}});
 }
 
 qint64 SubAccountCatalogue::clear(int title) {
@@ -105,18 +102,19 @@ std::optional<SubAccountEntry> SubAccountCatalogue::edit(int title, qint64 sno) 
                            Money::fromSql(row.value(2)).toTypedString(), row.value(3).toInt() == 1};
 }
 
-ui::Outcome SubAccountCatalogue::save(SubAccountEntry& entry) {
+Outcome<SubAccountCatalogue::Field, qint64> SubAccountCatalogue::save(const SubAccountEntry& entry) {
+    using Result = Outcome<Field, qint64>;
     if (!session_.values().currentRights.has(SaveRight))
-        return ui::Outcome::NotPermitted();
+        return Result::NotPermitted();
     if (entry.title <= 0)
-        return Refused("Accounts", "Account head is not available. Please enter correct account head.",
-                       "Title");
+        return Result::Stop("Accounts", "Account head is not available. Please enter correct account head.",
+                            Field::Title);
     const QString name = entry.name.trimmed();
     if (name.isEmpty())
-        return Refused("Account Name", "Enter the name please", "Name");
+        return Result::Stop("Account Name", "Enter the name please", Field::Name);
     const std::optional<Money> amount = Money::parse(entry.charges.trimmed());
     if (!amount || *amount <= Money() || *amount > LargestCharge)
-        return Refused("Amount", "Enter the Box please", "Charges");
+        return Result::Stop("Amount", "Enter the Box please", Field::Charges);
 
     const int title = entry.title;
     const bool changing = editing_ && editing_->first == title;
@@ -135,8 +133,7 @@ ui::Outcome SubAccountCatalogue::save(SubAccountEntry& entry) {
             values + QVariantList{title, sno});
     });
     editing_ = {title, sno};
-    entry.id = QString::number(sno);
-    return {};
+    return Result::Done(sno);
 }
 
 bool SubAccountCatalogue::inUse(int title, qint64 sno) {
@@ -154,18 +151,20 @@ bool SubAccountCatalogue::inUse(int title, qint64 sno) {
             QueryHasRows(session_, "SELECT 1 FROM TempOPDExp WHERE Code = ?", {QString::number(sno)}));
 }
 
-ui::Outcome SubAccountCatalogue::remove(int title, const QString& idText, const ui::Ask& ask) {
+Outcome<SubAccountCatalogue::Field> SubAccountCatalogue::remove(int title, const QString& idText,
+                                                                const Ask& ask) {
+    using Result = Outcome<Field>;
     if (!session_.values().currentRights.has(DeleteRight))
-        return Refused("User Rights", "You do not have the rights to Delete from this Section.");
+        return Result::Stop("User Rights", "You do not have the rights to Delete from this Section.");
     const qint64 sno = LeadingNumber(idText);
     if (CountRecords(session_, "SubAccounts", "ACCTID = ? AND SNO = ?", {title, sno}) == 0)
-        return Refused("Head", "Enter a valid Head  please", "Name");
-    const ui::Outcome attached =
-        Refused("Head", "This Head Can not be deleted. Some records are attached to the Exp Head.");
+        return Result::Stop("Head", "Enter a valid Head  please", Field::Name);
+    const Result attached =
+        Result::Stop("Head", "This Head Can not be deleted. Some records are attached to the Exp Head.");
     if (inUse(title, sno))
         return attached;
     if (!ask("Delete", "do you want to delete the selected  Head?"))
-        return ui::Outcome::Declined();
+        return Result::Declined();
     bool usedMeanwhile = false;
     RunSave(session_, [&] {
         usedMeanwhile = inUse(title, sno);

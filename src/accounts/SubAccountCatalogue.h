@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
-#include "ui/Outcome.h"
+#include "core/Outcome.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -50,6 +50,9 @@ public:
     // The title of a title-list item: the number it starts with, 0 for none.
     static int TitleOf(const QString& item);
 
+    // The fields of the entry a refusal names.
+    enum class Field { Title, Name, Charges };
+
     explicit SubAccountCatalogue(Session& session);
 
     // The items of a title whose name contains `search` (taken literally), in number order: the
@@ -60,7 +63,7 @@ public:
     // visit is charged.
     std::vector<SubAccountItem> defaultCharges();
     // "Report" (S1.RRPt): the items of a title for the report, columns AccTID, SNO, ExpName, Amount.
-    ui::Outcome report(int title, BoundQuery& list);
+    Outcome<NoField, BoundQuery> report(int title);
 
     // Clear: leaves editing and proposes the next number of the title.
     qint64 clear(int title);
@@ -70,10 +73,10 @@ public:
     bool editing() const { return editing_.has_value(); }
 
     // Save: changes the item being edited, else adds a new item under the next free number of its
-    // title. Either way the saved item stays the one a second save changes.
-    ui::Outcome save(SubAccountEntry& entry);
+    // title. Either way the saved item stays the one a second save changes. Done with its number.
+    Outcome<Field, qint64> save(const SubAccountEntry& entry);
     // Delete, refused while a visit's charges or a desk's open charge lines use the item.
-    ui::Outcome remove(int title, const QString& idText, const ui::Ask& ask);
+    Outcome<Field> remove(int title, const QString& idText, const Ask& ask);
     // Whether a patient account row or a charge line being prepared uses the item.
     bool inUse(int title, qint64 sno);
 

@@ -156,34 +156,41 @@ void SubAccountScreen::edit(int row) {
     loadByDefault_->setChecked(entry->loadByDefault);
 }
 
-void SubAccountScreen::focusField(const QString& field) {
-    if (field == "Title")
+void SubAccountScreen::focusField(std::optional<SubAccountCatalogue::Field> field) {
+    if (!field)
+        return;
+    switch (*field) {
+    case SubAccountCatalogue::Field::Title:
         title_->setFocus();
-    else if (field == "Name")
+        break;
+    case SubAccountCatalogue::Field::Name:
         name_->setFocus();
-    else if (field == "Charges")
+        break;
+    case SubAccountCatalogue::Field::Charges:
         charges_->setFocus();
+        break;
+    }
 }
 
 void SubAccountScreen::save() {
     runGuarded([this] {
-        SubAccountEntry entry{title(), id_->text(), name_->text(), charges_->text(),
-                              loadByDefault_->isChecked()};
-        const ui::Outcome outcome = catalogue_.save(entry);
+        const SubAccountEntry entry{title(), id_->text(), name_->text(), charges_->text(),
+                                    loadByDefault_->isChecked()};
+        const auto outcome = catalogue_.save(entry);
         if (!outcome.done()) {
             ui::widgets::ShowNotice(outcome.notice);
             focusField(outcome.focus);
             return;
         }
-        id_->setText(entry.id);
+        id_->setText(QString::number(outcome.value));
         refreshGrid();
     });
 }
 
 void SubAccountScreen::remove() {
     runGuarded([this] {
-        const ui::Outcome outcome = catalogue_.remove(title(), id_->text(), ui::widgets::AskNoFirst);
-        if (outcome.result == ui::Outcome::Result::Refused) {
+        const auto outcome = catalogue_.remove(title(), id_->text(), ui::widgets::AskNoFirst);
+        if (outcome.refused()) {
             ui::widgets::ShowNotice(outcome.notice);
             focusField(outcome.focus);
         }
@@ -194,13 +201,13 @@ void SubAccountScreen::remove() {
 
 void SubAccountScreen::report() {
     runGuarded([this] {
-        BoundQuery list;
-        if (const ui::Outcome outcome = catalogue_.report(title(), list); !outcome.done()) {
+        const auto outcome = catalogue_.report(title());
+        if (!outcome.done()) {
             ui::widgets::ShowNotice(outcome.notice);
             return;
         }
         try {
-            ShowSubAccountsReport(session(), screens().workArea(), list, title_->currentText());
+            ShowSubAccountsReport(session(), screens().workArea(), outcome.value, title_->currentText());
         } catch (const ui::report::ReportError& error) {
             ui::CurrentMessages().stop("Printer Page?", error.what());
         }

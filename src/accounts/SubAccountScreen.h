@@ -34,7 +34,7 @@ private:
     void save();
     void remove();
     void report();
-    void focusField(const QString& field);
+    void focusField(std::optional<SubAccountCatalogue::Field> field);
 
     SubAccountCatalogue catalogue_;
     QComboBox* title_ = nullptr;

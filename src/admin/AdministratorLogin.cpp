@@ -53,17 +53,20 @@ bool AdministratorLogin::login(const QString& typed) {
     return true;
 }
 
-void AdministratorLogin::change(const QString& oldPassword, const QString& newPassword,
-                                const QString& confirm) {
+Outcome<AdministratorLogin::Field>
+AdministratorLogin::change(const QString& oldPassword, const QString& newPassword, const QString& confirm) {
+    using Result = Outcome<Field>;
     if (!check(oldPassword))
-        throw RuleRefusal("Password", "Administrator Password in incorrect. Re-try please.",
-                          Field::OldPassword);
+        return Result::Stop("Password", "Administrator Password in incorrect. Re-try please.",
+                            Field::OldPassword);
     if (confirm != newPassword)
-        throw RuleRefusal("Password", "Confirm password does not match. Retry it please", Field::NewPassword);
+        return Result::Stop("Password", "Confirm password does not match. Retry it please",
+                            Field::NewPassword);
     const QString problem = AdministratorPasswordProblem(newPassword.trimmed());
     if (!problem.isEmpty())
-        throw RuleRefusal("Password", problem, Field::NewPassword);
+        return Result::Stop("Password", problem, Field::NewPassword);
     store(newPassword);
+    return Result::Done();
 }
 
 void AdministratorLogin::store(const QString& password) {

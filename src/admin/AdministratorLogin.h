@@ -1,6 +1,6 @@
 #pragma once
 
-#include "admin/RuleRefusal.h"
+#include "core/Outcome.h"
 #include "core/Session.h"
 
 namespace medvale::admin {
@@ -29,8 +29,8 @@ public:
     // and the session is marked as the administrator's.
     bool login(const QString& typed);
     // "Save" of the administrator tab: the old password must match, the new one be confirmed and long
-    // enough. Throws RuleRefusal<Field>.
-    void change(const QString& oldPassword, const QString& newPassword, const QString& confirm);
+    // enough; a refusal names the field to fix.
+    Outcome<Field> change(const QString& oldPassword, const QString& newPassword, const QString& confirm);
     // Hashes a new administrator password (without surrounding blanks) into the cell.
     void store(const QString& password);
 

@@ -1,6 +1,7 @@
 #include "admin/AdministratorTab.h"
 
-#include "admin/RunRule.h"
+#include "ui/FormWidgets.h"
+#include "ui/GuardedRun.h"
 #include "ui/Messages.h"
 
 #include <QFormLayout>
@@ -55,12 +56,14 @@ void AdministratorTab::clear() {
 
 void AdministratorTab::save() {
     using Field = AdministratorLogin::Field;
-    const bool changed = RunRule<Field>(
-        session_,
-        [&] {
+    bool changed = false;
+    ui::RunGuarded(session_, [&] {
+        const auto outcome =
             AdministratorLogin(session_).change(oldPassword_->text(), newPassword_->text(), confirm_->text());
-        },
-        [this](Field field) { (field == Field::OldPassword ? oldPassword_ : newPassword_)->setFocus(); });
+        changed = ui::widgets::ShowRefusal(outcome);
+        if (outcome.focus)
+            (outcome.focus == Field::OldPassword ? oldPassword_ : newPassword_)->setFocus();
+    });
     if (!changed)
         return;
     clear();

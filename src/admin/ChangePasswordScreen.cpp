@@ -1,8 +1,9 @@
 #include "admin/ChangePasswordScreen.h"
 
 #include "admin/PasswordChange.h"
-#include "admin/RunRule.h"
 #include "core/Session.h"
+#include "ui/FormWidgets.h"
+#include "ui/GuardedRun.h"
 #include "ui/Messages.h"
 
 #include <QFormLayout>
@@ -61,14 +62,16 @@ void ChangePasswordScreen::load() {
 }
 
 void ChangePasswordScreen::save() {
-    using Field = PasswordChange::Field;
-    const bool changed = RunRule<Field>(
-        session(),
-        [&] { PasswordChange(session()).change(previous_->text(), newPassword_->text(), confirm_->text()); },
-        [this](Field field) {
+    bool changed = false;
+    ui::RunGuarded(session(), [&] {
+        const auto outcome =
+            PasswordChange(session()).change(previous_->text(), newPassword_->text(), confirm_->text());
+        changed = ui::widgets::ShowRefusal(outcome);
+        if (outcome.focus) {
             QLineEdit* fields[] = {previous_, newPassword_, confirm_};
-            fields[static_cast<int>(field)]->setFocus();
-        });
+            fields[static_cast<int>(*outcome.focus)]->setFocus();
+        }
+    });
     if (!changed)
         return;
     for (QLineEdit* field : {previous_, newPassword_, confirm_})

@@ -1,8 +1,8 @@
 #include "admin/ClinicInfoScreen.h"
 
 #include "admin/ClinicLogo.h"
-#include "admin/RunRule.h"
 #include "ui/FormWidgets.h"
+#include "ui/GuardedRun.h"
 #include "ui/Messages.h"
 
 #include <QCheckBox>
@@ -140,8 +140,9 @@ void ClinicInfoScreen::load() {
 
 void ClinicInfoScreen::headingChanged(QCheckBox* box, ClinicInformation::Heading heading) {
     const bool on = box->isChecked();
-    const bool written = RunRule<ClinicInformation::Field>(
-        session(), [&] { information_.setHeading(heading, on); }, [](ClinicInformation::Field) {});
+    bool written = false;
+    ui::RunGuarded(session(),
+                   [&] { written = ui::widgets::ShowRefusal(information_.setHeading(heading, on)); });
     if (!written)
         box->setChecked(!on);
 }
@@ -155,9 +156,13 @@ void ClinicInfoScreen::save() {
     details.printReportHeading = reportHeading_->isChecked();
     details.printDoctorInHeading = doctorInHeading_->isChecked();
     details.topMargin = topMargin_->text();
-    const bool saved = RunRule<ClinicInformation::Field>(
-        session(), [&] { information_.save(details); },
-        [this](ClinicInformation::Field field) { focusField(field); });
+    bool saved = false;
+    ui::RunGuarded(session(), [&] {
+        const auto outcome = information_.save(details);
+        saved = ui::widgets::ShowRefusal(outcome);
+        if (outcome.focus)
+            focusField(*outcome.focus);
+    });
     if (saved)
         ui::CurrentMessages().inform("Information", "Information Seved");
 }
@@ -172,8 +177,6 @@ void ClinicInfoScreen::focusField(ClinicInformation::Field field) {
         break;
     case ClinicInformation::Field::Contact:
         contact_->setFocus();
-        break;
-    case ClinicInformation::Field::None:
         break;
     }
 }
@@ -191,8 +194,11 @@ void ClinicInfoScreen::browseForLogo() {
         return;
     ClinicLogo logo(session());
     QByteArray stored;
-    RunRule<ClinicLogo::Field>(
-        session(), [&] { stored = logo.store(path); }, [](ClinicLogo::Field) {});
+    ui::RunGuarded(session(), [&] {
+        const auto outcome = logo.store(path);
+        if (ui::widgets::ShowRefusal(outcome))
+            stored = outcome.value;
+    });
     if (!stored.isEmpty())
         showLogo(stored);
 }

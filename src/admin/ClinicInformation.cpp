@@ -9,8 +9,6 @@ namespace medvale::admin {
 
 namespace {
 
-using Refusal = RuleRefusal<ClinicInformation::Field>;
-
 const SettingCell& HeadingCell(ClinicInformation::Heading heading) {
     switch (heading) {
     case ClinicInformation::Heading::Prescription:
@@ -29,11 +27,6 @@ bool ClinicInformation::mayChange() const {
     return session_.values().currentRights.has(S(12, Flag::rA));
 }
 
-void ClinicInformation::requireRight() const {
-    if (!mayChange())
-        throw Refusal(refusals::PermissionNotGranted.title, refusals::PermissionNotGranted.text, Field::None);
-}
-
 ClinicDetails ClinicInformation::load() const {
     const Settings settings(session_);
     ClinicDetails details;
@@ -49,26 +42,30 @@ ClinicDetails ClinicInformation::load() const {
     return details;
 }
 
-void ClinicInformation::setHeading(Heading heading, bool on) {
-    requireRight();
+Outcome<> ClinicInformation::setHeading(Heading heading, bool on) {
+    if (!mayChange())
+        return Outcome<>::NotPermitted();
     Settings(session_).writeFlag(HeadingCell(heading), on);
     if (heading == Heading::Prescription)
         session_.values().printPrescriptionHeading = on;
     else if (heading == Heading::OtherReports)
         session_.values().printReportHeading = on;
+    return Outcome<>::Done();
 }
 
-void ClinicInformation::save(const ClinicDetails& details) {
-    requireRight();
+Outcome<ClinicInformation::Field> ClinicInformation::save(const ClinicDetails& details) {
+    using Result = Outcome<Field>;
+    if (!mayChange())
+        return Result::NotPermitted();
     const QString name = details.name.trimmed();
     const QString address = details.address.trimmed();
     const QString contact = details.contact.trimmed();
     if (name.isEmpty())
-        throw Refusal("Information", "Enter Clinic Name Please", Field::Name);
+        return Result::Stop("Information", "Enter Clinic Name Please", Field::Name);
     if (address.isEmpty())
-        throw Refusal("Information", "Enter Clinic Address Please", Field::Address);
+        return Result::Stop("Information", "Enter Clinic Address Please", Field::Address);
     if (contact.isEmpty())
-        throw Refusal("Information", "Enter Clinic Contacts Please", Field::Contact);
+        return Result::Stop("Information", "Enter Clinic Contacts Please", Field::Contact);
     const QString margin =
         details.topMargin.trimmed().isEmpty() ? QString(DefaultTopMargin) : details.topMargin.trimmed();
 
@@ -89,6 +86,7 @@ void ClinicInformation::save(const ClinicDetails& details) {
     values.clinicPhone = contact;
     values.printPrescriptionHeading = details.printPrescriptionHeading;
     values.printReportHeading = details.printReportHeading;
+    return Result::Done();
 }
 
 } // namespace medvale::admin

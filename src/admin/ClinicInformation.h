@@ -1,6 +1,6 @@
 #pragma once
 
-#include "admin/RuleRefusal.h"
+#include "core/Outcome.h"
 #include "core/Session.h"
 
 namespace medvale::admin {
@@ -23,7 +23,7 @@ struct ClinicDetails {
 class ClinicInformation {
 public:
     // The field that gets the focus after a refusal.
-    enum class Field { None, Name, Address, Contact };
+    enum class Field { Name, Address, Contact };
     enum class Heading { Prescription, OtherReports, DoctorInPrescription };
 
     static constexpr const char* DefaultTopMargin = "600";
@@ -36,15 +36,13 @@ public:
     ClinicDetails load() const;
     // A heading check box is written as soon as it changes; the prescription and other-reports
     // switches also update the session values the printouts read.
-    void setHeading(Heading heading, bool on);
+    Outcome<> setHeading(Heading heading, bool on);
     // Saves the clinic's details, writes the workstation's clinic header file and refreshes the
-    // session values. Throws RuleRefusal<Field> (title "Information") for a blank name, address or
-    // contact number, checked in that order; nothing is written then.
-    void save(const ClinicDetails& details);
+    // session values. Refused (title "Information") for a blank name, address or contact number,
+    // checked in that order; nothing is written then.
+    Outcome<Field> save(const ClinicDetails& details);
 
 private:
-    void requireRight() const;
-
     Session& session_;
 };
 

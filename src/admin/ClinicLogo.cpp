@@ -10,30 +10,21 @@
 
 namespace medvale::admin {
 
-namespace {
-
-using Refusal = RuleRefusal<ClinicLogo::Field>;
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Refusal("Error", "Error selecting file.\n" + file.errorString(), ClinicLogo::Field::None);
-    return file.readAll();
-}
-
-} // namespace
-
 QByteArray ClinicLogo::picture() const {
     QSqlQuery query = session_.Execute("SELECT Picture FROM Info WHERE SNO = ?", {cells::Logo.sno});
     return query.next() ? query.value(0).toByteArray() : QByteArray();
 }
 
-QByteArray ClinicLogo::store(const QString& path) {
+Outcome<NoField, QByteArray> ClinicLogo::store(const QString& path) {
+    using Result = Outcome<NoField, QByteArray>;
     if (!ClinicInformation(session_).mayChange())
-        throw Refusal(refusals::PermissionNotGranted.title, refusals::PermissionNotGranted.text, Field::None);
-    const QByteArray bytes = ReadFile(path);
+        return Result::NotPermitted();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Result::Stop("Error", "Error selecting file.\n" + file.errorString());
+    const QByteArray bytes = file.readAll();
     if (bytes.isEmpty())
-        return {};
+        return Result::Done();
 
     RunSave(session_, [&] {
         if (!session_.Execute("SELECT 1 FROM Info WHERE SNO = ?", {cells::Logo.sno}).next())
@@ -43,7 +34,7 @@ QByteArray ClinicLogo::store(const QString& path) {
     });
     const QByteArray stored = picture();
     LocalFiles(session_.baseFolder(), session_.workstation()).saveLogo(stored);
-    return stored;
+    return Result::Done(stored);
 }
 
 } // namespace medvale::admin

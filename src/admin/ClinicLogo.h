@@ -1,6 +1,6 @@
 #pragma once
 
-#include "admin/RuleRefusal.h"
+#include "core/Outcome.h"
 #include "core/Session.h"
 
 #include <QByteArray>
@@ -11,8 +11,6 @@ namespace medvale::admin {
 // to the workstation's "Kestra/Vantora.jpg" for the login screen and the reports.
 class ClinicLogo {
 public:
-    enum class Field { None };
-
     explicit ClinicLogo(Session& session)
         : session_(session) {}
 
@@ -20,9 +18,9 @@ public:
     QByteArray picture() const;
     // "Browse for logo...": stores the chosen file's bytes as the logo (Info row 1 is added when it
     // is missing) and writes the stored bytes to "Kestra/Vantora.jpg". An empty file changes nothing
-    // and gives an empty result; otherwise the stored picture is returned. Needs S12.rA. Throws
-    // RuleRefusal<Field> (title "Error") when the file cannot be read.
-    QByteArray store(const QString& path);
+    // and gives an empty picture; otherwise done with the stored picture. Needs S12.rA. Refused
+    // (title "Error") when the file cannot be read.
+    Outcome<NoField, QByteArray> store(const QString& path);
 
 private:
     Session& session_;

@@ -30,12 +30,6 @@ bool ClinicOptions::mayChange() const {
     return session_.values().currentRights.has(S(12, Flag::RB));
 }
 
-void ClinicOptions::requireRight() const {
-    if (!mayChange())
-        throw RuleRefusal<Field>(refusals::PermissionNotGranted.title, refusals::PermissionNotGranted.text,
-                                 Field::None);
-}
-
 ClinicOptionValues ClinicOptions::load() {
     const Settings settings(session_);
     ClinicOptionValues options;
@@ -49,8 +43,9 @@ ClinicOptionValues ClinicOptions::load() {
     return options;
 }
 
-void ClinicOptions::save(const ClinicOptionValues& options) {
-    requireRight();
+Outcome<> ClinicOptions::save(const ClinicOptionValues& options) {
+    if (!mayChange())
+        return Outcome<>::NotPermitted();
     RunSave(session_, [&] {
         const auto writeFlag = [&](const SettingCell& cell, const char* remark, bool on) {
             session_.Execute(
@@ -65,11 +60,14 @@ void ClinicOptions::save(const ClinicOptionValues& options) {
             settings.write(cells.copies, std::max(options.print[kind].copies, 1));
         }
     });
+    return Outcome<>::Done();
 }
 
-void ClinicOptions::setTestResultOnCombinedReport(bool on) {
-    requireRight();
+Outcome<> ClinicOptions::setTestResultOnCombinedReport(bool on) {
+    if (!mayChange())
+        return Outcome<>::NotPermitted();
     Settings(session_).writeFlag(cells::PrintTestResultOnCombinedReport, on);
+    return Outcome<>::Done();
 }
 
 } // namespace medvale::admin

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "admin/RuleRefusal.h"
+#include "core/Outcome.h"
 #include "core/Settings.h"
 
 #include <array>
@@ -38,8 +38,6 @@ struct ClinicOptionValues {
 // laboratory report switches, kept in DefOptions and Info. Every change needs S12.RB.
 class ClinicOptions {
 public:
-    enum class Field { None };
-
     // The settings cells of one kind.
     struct Cells {
         SettingCell directly;
@@ -57,13 +55,11 @@ public:
     // Reads the options; an empty "Print Test Reult on Combined Report" cell becomes 0 first.
     ClinicOptionValues load();
     // Saves every option of the tabs in one transaction. Fewer than one copy is saved as one.
-    void save(const ClinicOptionValues& options);
+    Outcome<> save(const ClinicOptionValues& options);
     // "Print Test Reult on Combined Report" is written as soon as it changes.
-    void setTestResultOnCombinedReport(bool on);
+    Outcome<> setTestResultOnCombinedReport(bool on);
 
 private:
-    void requireRight() const;
-
     Session& session_;
 };
 

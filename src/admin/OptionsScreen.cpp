@@ -1,7 +1,7 @@
 #include "admin/OptionsScreen.h"
 
-#include "admin/RunRule.h"
 #include "ui/FormWidgets.h"
+#include "ui/GuardedRun.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -153,14 +153,14 @@ void OptionsScreen::save() {
         options.print[kind] = {print_[kind].directly->isChecked(), print_[kind].copies->value()};
     options.printLabReportHeading = labReportHeading_->isChecked();
     options.printTestResultOnCombinedReport = combinedReport_->isChecked();
-    RunRule<ClinicOptions::Field>(
-        session(), [&] { options_.save(options); }, [](ClinicOptions::Field) {});
+    ui::RunGuarded(session(), [&] { ui::widgets::ShowRefusal(options_.save(options)); });
 }
 
 void OptionsScreen::combinedReportChanged() {
     const bool on = combinedReport_->isChecked();
-    const bool written = RunRule<ClinicOptions::Field>(
-        session(), [&] { options_.setTestResultOnCombinedReport(on); }, [](ClinicOptions::Field) {});
+    bool written = false;
+    ui::RunGuarded(session(),
+                   [&] { written = ui::widgets::ShowRefusal(options_.setTestResultOnCombinedReport(on)); });
     if (!written)
         combinedReport_->setChecked(!on);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "admin/RuleRefusal.h"
+#include "core/Outcome.h"
 #include "core/Session.h"
 
 namespace medvale::admin {
@@ -15,12 +15,12 @@ public:
     explicit PasswordChange(Session& session)
         : session_(session) {}
 
-    // Throws RuleRefusal<Field> when the previous password is wrong or the new one is not confirmed.
-    void change(const QString& previous, const QString& newPassword, const QString& confirm);
+    // Refused when the previous password is wrong or the new one is not confirmed.
+    Outcome<Field> change(const QString& previous, const QString& newPassword, const QString& confirm);
 
 private:
-    void changeAdministratorPassword(const QString& previous, const QString& newPassword,
-                                     const QString& confirm);
+    Outcome<Field> changeAdministratorPassword(const QString& previous, const QString& newPassword,
+                                               const QString& confirm);
 
     Session& session_;
 };

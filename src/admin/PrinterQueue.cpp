@@ -9,18 +9,12 @@ namespace medvale::admin {
 const QString PrinterQueue::QueueSql =
     "SELECT SNO, PrinterName, CompN, Def FROM DefaultPrinter WHERE CompN = ? ORDER BY SNO";
 
-PrinterQueue::PrinterQueue(Session& session, ui::report::Printers& printers)
+PrinterQueue::PrinterQueue(Session& session, const PrinterList& printers)
     : session_(session)
     , printers_(printers) {}
 
 bool PrinterQueue::mayChange() const {
     return session_.values().currentRights.has(S(12, Flag::RC));
-}
-
-void PrinterQueue::requireRight() const {
-    if (!mayChange())
-        throw RuleRefusal<Field>(refusals::PermissionNotGranted.title, refusals::PermissionNotGranted.text,
-                                 Field::None);
 }
 
 QStringList PrinterQueue::installed() const {
@@ -31,24 +25,30 @@ QStringList PrinterQueue::installed() const {
     return names;
 }
 
-void PrinterQueue::add(const QString& printerName) {
-    requireRight();
+Outcome<> PrinterQueue::add(const QString& printerName) {
+    if (!mayChange())
+        return Outcome<>::NotPermitted();
     const QString workstation = session_.workstation();
+    bool listed = false;
     RunSave(session_, [&] {
-        if (RecordExists(session_, "DefaultPrinter", "SNO", "PrinterName = ? AND CompN = ?",
-                         {printerName, workstation}))
-            throw RuleRefusal<Field>("Printer exist", "Selected printer already exist. Cannot add again",
-                                     Field::None);
+        listed = RecordExists(session_, "DefaultPrinter", "SNO", "PrinterName = ? AND CompN = ?",
+                              {printerName, workstation});
+        if (listed)
+            return;
         // Numbered within the workstation, so its first printer is 1 whatever the others hold.
         const qint64 sno = NextNumberWhere(session_, "DefaultPrinter", "SNO", "CompN = ?", {workstation});
         session_.Execute("INSERT INTO DefaultPrinter (SNO, PrinterName, CompN, Def) VALUES (?, ?, ?, 0)",
                          {sno, printerName, workstation});
         Renumber(session_, "DefaultPrinter", "SNO", "CompN = ?", {workstation});
     });
+    if (listed)
+        return Outcome<>::Stop("Printer exist", "Selected printer already exist. Cannot add again");
+    return Outcome<>::Done();
 }
 
-void PrinterQueue::remove(int sno) {
-    requireRight();
+Outcome<> PrinterQueue::remove(int sno) {
+    if (!mayChange())
+        return Outcome<>::NotPermitted();
     const QString workstation = session_.workstation();
     RunSave(session_, [&] {
         session_.Execute("DELETE FROM DefaultPrinter WHERE SNO = ? AND CompN = ?", {sno, workstation});
@@ -60,16 +60,19 @@ void PrinterQueue::remove(int sno) {
         Renumber(session_, "DefaultPrinter", "SNO", "CompN = ?", {workstation});
     });
     loadCurrent();
+    return Outcome<>::Done();
 }
 
-void PrinterQueue::setCurrent(int sno) {
-    requireRight();
+Outcome<> PrinterQueue::setCurrent(int sno) {
+    if (!mayChange())
+        return Outcome<>::NotPermitted();
     const QString workstation = session_.workstation();
     RunSave(session_, [&] {
         session_.Execute("UPDATE DefaultPrinter SET Def = 0 WHERE CompN = ?", {workstation});
         session_.Execute("UPDATE DefaultPrinter SET Def = 1 WHERE SNO = ? AND CompN = ?", {sno, workstation});
     });
     loadCurrent();
+    return Outcome<>::Done();
 }
 
 QString PrinterQueue::current() const {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "admin/RuleRefusal.h"
+#include "core/Outcome.h"
+#include "core/PrinterList.h"
 #include "core/Session.h"
-#include "ui/report/Printers.h"
 
 #include <QStringList>
 
@@ -14,38 +14,35 @@ namespace medvale::admin {
 // changed. Every change needs S12.RC.
 class PrinterQueue {
 public:
-    enum class Field { None };
-
     // The workstation's rows for the queue grid: SNO, PrinterName, CompN, Def; bound to the
     // workstation's name.
     static const QString QueueSql;
 
-    explicit PrinterQueue(Session& session, ui::report::Printers& printers = ui::report::CurrentPrinters());
+    PrinterQueue(Session& session, const PrinterList& printers);
 
     // Whether the user may change the queue (S12.RC).
     bool mayChange() const;
     // The names of the printers this machine offers, blank names left out.
     QStringList installed() const;
-    // "Add >>": appends the printer to the workstation's queue, not current. Throws RuleRefusal<Field>
-    // (title "Printer exist") when the queue holds it already.
-    void add(const QString& printerName);
+    // "Add >>": appends the printer to the workstation's queue, not current. Refused (title "Printer
+    // exist") when the queue holds it already.
+    Outcome<> add(const QString& printerName);
     // "<< Remove": removes the row and numbers the rest 1, 2, 3 ... again. When the current printer
     // went, the first remaining row becomes current; with no row left there is no current printer
     // and printing goes to the system's default printer.
-    void remove(int sno);
+    Outcome<> remove(int sno);
     // "Set Selected as Default": makes the row the current printer.
-    void setCurrent(int sno);
+    Outcome<> setCurrent(int sno);
     // The current printer's name as the session values hold it after any of the above; empty when
     // the workstation has none.
     QString current() const;
 
 private:
-    void requireRight() const;
     // Reads the workstation's current row into the session values.
     void loadCurrent();
 
     Session& session_;
-    ui::report::Printers& printers_;
+    const PrinterList& printers_;
 };
 
 } // namespace medvale::admin

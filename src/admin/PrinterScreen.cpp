@@ -1,9 +1,10 @@
 #include "admin/PrinterScreen.h"
 
-#include "admin/RunRule.h"
 #include "ui/Fillers.h"
 #include "ui/FlexGrid.h"
 #include "ui/FormWidgets.h"
+#include "ui/GuardedRun.h"
+#include "ui/report/Printers.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@ constexpr int QueueGridWidth = 460;
 
 PrinterScreen::PrinterScreen(const ui::ScreenContext& context, PrinterChosen printerChosen)
     : ui::Screen("frmPrinter", context)
-    , queue_(context.session)
+    , queue_(context.session, ui::report::CurrentPrinters())
     , printerChosen_(std::move(printerChosen)) {
     setWindowTitle("Printer");
     build();
@@ -99,36 +100,31 @@ void PrinterScreen::add() {
     if (chosen == nullptr)
         return;
     const QString name = chosen->text();
-    RunRule<PrinterQueue::Field>(
-        session(),
-        [&] {
-            queue_.add(name);
+    ui::RunGuarded(session(), [&] {
+        if (ui::widgets::ShowRefusal(queue_.add(name)))
             refreshQueue();
-        },
-        [](PrinterQueue::Field) {});
+    });
 }
 
 void PrinterScreen::remove() {
-    changeSelected([this](int sno) { queue_.remove(sno); });
+    changeSelected([this](int sno) { return queue_.remove(sno); });
 }
 
 void PrinterScreen::setSelectedAsDefault() {
-    changeSelected([this](int sno) { queue_.setCurrent(sno); });
+    changeSelected([this](int sno) { return queue_.setCurrent(sno); });
 }
 
 // Changes the queue at the selected printer; the printer now current is passed on and shown.
-void PrinterScreen::changeSelected(const std::function<void(int)>& change) {
+void PrinterScreen::changeSelected(const std::function<Outcome<>(int)>& change) {
     const int sno = selectedSno();
     if (sno == 0)
         return;
-    RunRule<PrinterQueue::Field>(
-        session(),
-        [&] {
-            change(sno);
-            printerChosen_(queue_.current());
-            refreshQueue();
-        },
-        [](PrinterQueue::Field) {});
+    ui::RunGuarded(session(), [&] {
+        if (!ui::widgets::ShowRefusal(change(sno)))
+            return;
+        printerChosen_(queue_.current());
+        refreshQueue();
+    });
 }
 
 int PrinterScreen::selectedSno() const {

@@ -34,7 +34,7 @@ private:
     void add();
     void remove();
     void setSelectedAsDefault();
-    void changeSelected(const std::function<void(int)>& change);
+    void changeSelected(const std::function<Outcome<>(int)>& change);
     // The SNO of the queue row chosen in the grid, or 0 when none is.
     int selectedSno() const;
 

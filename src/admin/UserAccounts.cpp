@@ -10,8 +10,6 @@ namespace medvale::admin {
 
 namespace {
 
-using Refusal = RuleRefusal<UserAccounts::Field>;
-
 const QString RecordsAttached = "The User has some records attached. Cannot delete it.";
 
 // The tables whose rows name the user who wrote them, in the order they are checked. After the
@@ -73,9 +71,10 @@ qint64 UserAccounts::proposedNumber() {
     return NextNumber(session_, "Users", "UID");
 }
 
-qint64 UserAccounts::save(const UserForm& form) {
+Outcome<UserAccounts::Field, qint64> UserAccounts::save(const UserForm& form) {
+    using Result = Outcome<Field, qint64>;
     if (form.name.trimmed().isEmpty())
-        throw Refusal("Name", "Enter User Name please.", Field::Name);
+        return Result::Stop("Name", "Enter User Name please.", Field::Name);
     const QString address = OrDefault(form.address, "ABC");
     const QString contact = OrDefault(form.contact, "00");
     const int active = form.active ? 1 : 0;
@@ -102,21 +101,26 @@ qint64 UserAccounts::save(const UserForm& form) {
         }
         RightsEditor::EnsureSectionRows(session_, userId);
     });
-    return userId;
+    return Result::Done(userId);
 }
 
-void UserAccounts::checkDeletable(qint64 userId) {
+Outcome<> UserAccounts::checkDeletable(qint64 userId) {
     for (const auto& [table, message] : UserRecordTables())
         if (RecordExists(session_, table, "UID", "UID = ?", {userId}))
-            throw Refusal("Delete", message, Field::None);
+            return Outcome<>::Stop("Delete", message);
+    return Outcome<>::Done();
 }
 
-void UserAccounts::remove(qint64 userId) {
+Outcome<> UserAccounts::remove(qint64 userId) {
+    Outcome<> outcome;
     RunSave(session_, [&] {
-        checkDeletable(userId);
+        outcome = checkDeletable(userId);
+        if (!outcome.done())
+            return;
         session_.Execute("DELETE FROM UsrRight WHERE UID = ?", {userId});
         session_.Execute("DELETE FROM Users WHERE UID = ?", {userId});
     });
+    return outcome;
 }
 
 } // namespace medvale::admin

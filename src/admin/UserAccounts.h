@@ -1,6 +1,6 @@
 #pragma once
 
-#include "admin/RuleRefusal.h"
+#include "core/Outcome.h"
 #include "core/Session.h"
 
 #include <optional>
@@ -26,7 +26,7 @@ struct UserForm {
 class UserAccounts {
 public:
     // The field of the tab that gets the focus after a refusal.
-    enum class Field { None, Name };
+    enum class Field { Name };
 
     // "See Patient of " of a new user.
     static constexpr const char* NoPatients = "-1     None";
@@ -44,12 +44,12 @@ public:
     qint64 proposedNumber();
 
     // Adds or updates the user and makes sure it has its twelve rights rows, in one transaction;
-    // returns the user's number. Throws RuleRefusal<Field> without a name.
-    qint64 save(const UserForm& form);
-    // Throws RuleRefusal<Field> (title "Delete") when the user has records of their own.
-    void checkDeletable(qint64 userId);
+    // done with the user's number. Refused without a name.
+    Outcome<Field, qint64> save(const UserForm& form);
+    // Refused (title "Delete") when the user has records of their own.
+    Outcome<> checkDeletable(qint64 userId);
     // Deletes the user and its rights rows, checking again inside the transaction.
-    void remove(qint64 userId);
+    Outcome<> remove(qint64 userId);
 
 private:
     Session& session_;

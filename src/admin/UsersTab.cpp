@@ -1,8 +1,9 @@
 #include "admin/UsersTab.h"
 
-#include "admin/RunRule.h"
 #include "ui/Fillers.h"
 #include "ui/FlexGrid.h"
+#include "ui/FormWidgets.h"
+#include "ui/GuardedRun.h"
 #include "ui/Messages.h"
 
 #include <QCheckBox>
@@ -154,36 +155,35 @@ void UsersTab::editRow(int row) {
 void UsersTab::save() {
     const UserForm form{editedUser_,      name_->text(),     address_->text(),
                         contact_->text(), password_->text(), active_->isChecked()};
-    RunRule<UserAccounts::Field>(
-        session_,
-        [&] {
-            const qint64 saved = users_.save(form);
-            editedUser_ = saved;
-            number_->setText(QString::number(saved));
-            password_->clear();
-            fillGrid();
-        },
-        [this](UserAccounts::Field field) { focusField(field); });
+    ui::RunGuarded(session_, [&] {
+        const auto outcome = users_.save(form);
+        if (!ui::widgets::ShowRefusal(outcome)) {
+            if (outcome.focus)
+                focusField(*outcome.focus);
+            return;
+        }
+        editedUser_ = outcome.value;
+        number_->setText(QString::number(outcome.value));
+        password_->clear();
+        fillGrid();
+    });
 }
 
 void UsersTab::remove() {
     if (!editedUser_)
         return;
     const qint64 userId = *editedUser_;
-    const bool deletable = RunRule<UserAccounts::Field>(
-        session_, [&] { users_.checkDeletable(userId); },
-        [this](UserAccounts::Field field) { focusField(field); });
+    bool deletable = false;
+    ui::RunGuarded(session_, [&] { deletable = ui::widgets::ShowRefusal(users_.checkDeletable(userId)); });
     if (!deletable || !ui::CurrentMessages().askBeforeDeleting("Delete", "Are you sure to delete this user?"))
         return;
-    RunRule<UserAccounts::Field>(
-        session_,
-        [&] {
-            users_.remove(userId);
-            editedUser_.reset();
-            number_->setText(QString::number(users_.proposedNumber()));
-            fillGrid();
-        },
-        [this](UserAccounts::Field field) { focusField(field); });
+    ui::RunGuarded(session_, [&] {
+        if (!ui::widgets::ShowRefusal(users_.remove(userId)))
+            return;
+        editedUser_.reset();
+        number_->setText(QString::number(users_.proposedNumber()));
+        fillGrid();
+    });
 }
 
 void UsersTab::focusField(UserAccounts::Field field) {

@@ -100,8 +100,8 @@ void CatalogueDialog::remove() {
     if (id == 0)
         return;
     runGuarded([this, id] {
-        const ui::Outcome outcome = removeEntry(id);
-        if (outcome.result == ui::Outcome::Result::Refused)
+        const Outcome<> outcome = removeEntry(id);
+        if (outcome.refused())
             ui::widgets::ShowNotice(outcome.notice);
         if (outcome.done())
             refreshGrid();

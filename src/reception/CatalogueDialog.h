@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Outcome.h"
+#include "core/Outcome.h"
 #include "ui/Screen.h"
 
 class QFormLayout;
@@ -36,7 +36,7 @@ protected:
     // "Update": the grid's current row, whose entry has the id `id`, goes into the form.
     virtual void pick(int row, qint64 id) = 0;
     // "Delete" of the entry with the id.
-    virtual ui::Outcome removeEntry(qint64 id) = 0;
+    virtual Outcome<> removeEntry(qint64 id) = 0;
     // "Print": the catalogue's report; the dialog closes first.
     virtual void showReport() = 0;
 

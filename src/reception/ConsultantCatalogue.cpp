@@ -41,18 +41,18 @@ void ConsultantCatalogue::pick(qint64 id) {
     picked_ = id;
 }
 
-ui::Outcome ConsultantCatalogue::save(ConsultantEntry& entry, const ui::Ask& ask) {
+Outcome<ConsultantCatalogue::Field, ConsultantEntry> ConsultantCatalogue::save(ConsultantEntry entry,
+                                                                               const Ask& ask) {
+    using Result = Outcome<Field, ConsultantEntry>;
     if (!session_.values().currentRights.has(SaveRight))
-        return ui::Outcome::NotPermitted();
+        return Result::NotPermitted();
     if (entry.name.trimmed().isEmpty())
-        return ui::Outcome::Refused({ui::MessageIcon::Stop, "Consultant", "Enter Consultant Name Please."},
-                                    "Name");
+        return Result::Stop("Consultant", "Enter Consultant Name Please.", Field::Name);
     if (!entry.departmentId.isValid() || entry.departmentId.isNull())
-        return ui::Outcome::Refused({ui::MessageIcon::Information, "Deparments ??",
-                                     "Enter deprtments first and then try to add consultant."});
+        return Result::Refused({MessageIcon::Information, "Deparments ??",
+                                "Enter deprtments first and then try to add consultant."});
     if (entry.profTag.trimmed().isEmpty())
-        return ui::Outcome::Refused(
-            {ui::MessageIcon::Stop, "Prof Tag", "Enter Professional Tag Name Please."}, "ProfTag");
+        return Result::Stop("Prof Tag", "Enter Professional Tag Name Please.", Field::ProfTag);
     entry.degree = OrDefault(entry.degree, "..");
     entry.pmdc = OrDefault(entry.pmdc, "..");
     entry.fee = OrDefault(entry.fee, "0");
@@ -66,7 +66,7 @@ ui::Outcome ConsultantCatalogue::save(ConsultantEntry& entry, const ui::Ask& ask
         const QString current = LookupValue(session_, "Consultants", "DName", "DID = ?", {id}).toString();
         if (!ask("Consultant",
                  QString("ID %1 belongs to %2. Do you want to change that consultant?").arg(id).arg(current)))
-            return ui::Outcome::Declined();
+            return Result::Declined();
         changing = true;
     }
 
@@ -88,22 +88,21 @@ ui::Outcome ConsultantCatalogue::save(ConsultantEntry& entry, const ui::Ask& ask
     });
     picked_ = id;
     entry.id = QString::number(id);
-    return {};
+    return Result::Done(std::move(entry));
 }
 
-ui::Outcome ConsultantCatalogue::remove(qint64 id, const ui::Ask& ask) {
+Outcome<> ConsultantCatalogue::remove(qint64 id, const Ask& ask) {
     if (!session_.values().currentRights.has(DeleteRight))
-        return ui::Outcome::NotPermitted();
-    const ui::Outcome refused =
-        ui::Outcome::Refused({ui::MessageIcon::Stop, "Records",
-                              "There are some records attached to this department. Cannot be deleted."});
+        return Outcome<>::NotPermitted();
+    const Outcome<> refused =
+        Outcome<>::Stop("Records", "There are some records attached to this department. Cannot be deleted.");
     const auto attached = [&] {
         return RecordExists(session_, "PHistory", "SNO", "DID = ?", {id});
     };
     if (attached())
         return refused;
     if (!ask("Delete", "Do you want to delete this record?"))
-        return ui::Outcome::Declined();
+        return Outcome<>::Declined();
     bool attachedMeanwhile = false;
     RunSave(session_, [&] {
         attachedMeanwhile = attached();

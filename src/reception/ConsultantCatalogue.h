@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Outcome.h"
+#include "core/Outcome.h"
 
 #include <QString>
 #include <QVariant>
@@ -34,6 +34,9 @@ public:
     // The active consultants of one department (bound to its id), id, name and fee, by name.
     static const QString ActiveOfDepartmentSql;
 
+    // The fields of the dialog a refusal names.
+    enum class Field { Name, ProfTag };
+
     explicit ConsultantCatalogue(Session& session);
 
     // Clear: proposes the lowest id from 1 that no consultant has or had.
@@ -42,11 +45,11 @@ public:
     void pick(qint64 id);
 
     // Save, checks in the dialog's order; a blank degree and registration number become "..", a
-    // blank fee "0", and `entry` shows what was written. Ids are chosen as the departments dialog
+    // blank fee "0"; done with the entry as written. Ids are chosen as the departments dialog
     // chooses them; a blank id takes one above every id in use.
-    ui::Outcome save(ConsultantEntry& entry, const ui::Ask& ask);
+    Outcome<Field, ConsultantEntry> save(ConsultantEntry entry, const Ask& ask);
     // Delete, refused while a visit refers to the consultant.
-    ui::Outcome remove(qint64 id, const ui::Ask& ask);
+    Outcome<> remove(qint64 id, const Ask& ask);
 
 private:
     qint64 freeId(qint64 from);

@@ -87,19 +87,20 @@ void ConsultantScreen::refreshGrid() {
 
 void ConsultantScreen::save() {
     runGuarded([this] {
-        ConsultantEntry entry{id_->text(),      name_->text(),       department_->currentData(),
-                              profTag_->text(), degree_->text(),     pmdc_->text(),
-                              fee_->text(),     active_->isChecked()};
-        const ui::Outcome outcome = catalogue_.save(entry, ui::widgets::AskNoFirst);
-        if (outcome.result == ui::Outcome::Result::Refused) {
+        const ConsultantEntry typed{id_->text(),      name_->text(),       department_->currentData(),
+                                    profTag_->text(), degree_->text(),     pmdc_->text(),
+                                    fee_->text(),     active_->isChecked()};
+        const auto outcome = catalogue_.save(typed, ui::widgets::AskNoFirst);
+        if (outcome.refused()) {
             ui::widgets::ShowNotice(outcome.notice);
-            if (outcome.focus == "Name")
+            if (outcome.focus == ConsultantCatalogue::Field::Name)
                 name_->setFocus();
-            else if (outcome.focus == "ProfTag")
+            else if (outcome.focus == ConsultantCatalogue::Field::ProfTag)
                 profTag_->setFocus();
         }
         if (!outcome.done())
             return;
+        const ConsultantEntry& entry = outcome.value;
         id_->setText(entry.id);
         degree_->setText(entry.degree);
         pmdc_->setText(entry.pmdc);
@@ -120,7 +121,7 @@ void ConsultantScreen::pick(int row, qint64 id) {
     catalogue_.pick(id);
 }
 
-ui::Outcome ConsultantScreen::removeEntry(qint64 id) {
+Outcome<> ConsultantScreen::removeEntry(qint64 id) {
     return catalogue_.remove(id, ui::widgets::AskNoFirst);
 }
 

@@ -27,12 +27,13 @@ void DepartmentCatalogue::pick(qint64 id) {
     picked_ = id;
 }
 
-ui::Outcome DepartmentCatalogue::save(QString& idText, const QString& name, const ui::Ask& ask) {
+Outcome<DepartmentCatalogue::Field, qint64> DepartmentCatalogue::save(const QString& idText,
+                                                                      const QString& name, const Ask& ask) {
+    using Result = Outcome<Field, qint64>;
     if (!session_.values().currentRights.has(SaveRight))
-        return ui::Outcome::NotPermitted();
+        return Result::NotPermitted();
     if (name.trimmed().isEmpty())
-        return ui::Outcome::Refused({ui::MessageIcon::Stop, "Department", "Enter Departments Name Please."},
-                                    "Name");
+        return Result::Stop("Department", "Enter Departments Name Please.", Field::Name);
 
     bool typed = false;
     qint64 id = idText.trimmed().toLongLong(&typed);
@@ -43,7 +44,7 @@ ui::Outcome DepartmentCatalogue::save(QString& idText, const QString& name, cons
         const QString current = LookupValue(session_, "Departments", "DepName", "DepID = ?", {id}).toString();
         if (!ask("Department",
                  QString("Department ID %1 belongs to %2. Do you want to rename it?").arg(id).arg(current)))
-            return ui::Outcome::Declined();
+            return Result::Declined();
         renaming = true;
     }
 
@@ -56,20 +57,18 @@ ui::Outcome DepartmentCatalogue::save(QString& idText, const QString& name, cons
         session_.Execute("INSERT INTO Departments (DepID, DepName) VALUES (?, ?)", {id, name.trimmed()});
     });
     picked_ = id;
-    idText = QString::number(id);
-    return {};
+    return Result::Done(id);
 }
 
-ui::Outcome DepartmentCatalogue::remove(qint64 id, const ui::Ask& ask) {
+Outcome<> DepartmentCatalogue::remove(qint64 id, const Ask& ask) {
     if (!session_.values().currentRights.has(DeleteRight))
-        return ui::Outcome::NotPermitted();
-    const ui::Outcome refused =
-        ui::Outcome::Refused({ui::MessageIcon::Stop, "Records",
-                              "There are some records attached to this department. Cannot be deleted."});
+        return Outcome<>::NotPermitted();
+    const Outcome<> refused =
+        Outcome<>::Stop("Records", "There are some records attached to this department. Cannot be deleted.");
     if (attached(id))
         return refused;
     if (!ask("Delete", "Do you want to delete this record?"))
-        return ui::Outcome::Declined();
+        return Outcome<>::Declined();
     bool attachedMeanwhile = false;
     RunSave(session_, [&] {
         attachedMeanwhile = attached(id);

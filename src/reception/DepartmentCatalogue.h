@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Outcome.h"
+#include "core/Outcome.h"
 
 #include <QString>
 #include <optional>
@@ -18,6 +18,9 @@ public:
     // grid and its report.
     static const QString ListSql;
 
+    // The field of the dialog a refusal names.
+    enum class Field { Name };
+
     explicit DepartmentCatalogue(Session& session);
 
     // Clear: proposes the lowest unused id from 1 for a new department.
@@ -26,11 +29,11 @@ public:
     void pick(qint64 id);
 
     // Save. A new department gets the typed or proposed id, or the next free one when another desk
-    // took it meanwhile (`idText` then shows the id used). Typing the id of an existing department
-    // other than the one picked asks before renaming it. A blank id takes the highest id + 1.
-    ui::Outcome save(QString& idText, const QString& name, const ui::Ask& ask);
+    // took it meanwhile; done with the id used. Typing the id of an existing department other than
+    // the one picked asks before renaming it. A blank id takes the highest id + 1.
+    Outcome<Field, qint64> save(const QString& idText, const QString& name, const Ask& ask);
     // Delete, refused while a consultant or a visit refers to the department.
-    ui::Outcome remove(qint64 id, const ui::Ask& ask);
+    Outcome<> remove(qint64 id, const Ask& ask);
 
 private:
     bool attached(qint64 id);

@@ -50,17 +50,16 @@ void DepartmentScreen::refreshGrid() {
 
 void DepartmentScreen::save() {
     runGuarded([this] {
-        QString id = id_->text();
-        const ui::Outcome outcome = catalogue_.save(id, name_->text(), ui::widgets::AskNoFirst);
+        const auto outcome = catalogue_.save(id_->text(), name_->text(), ui::widgets::AskNoFirst);
         if (!outcome.done()) {
-            if (outcome.result == ui::Outcome::Result::Refused) {
+            if (outcome.refused()) {
                 ui::widgets::ShowNotice(outcome.notice);
-                if (outcome.focus == "Name")
+                if (outcome.focus == DepartmentCatalogue::Field::Name)
                     name_->setFocus();
             }
             return;
         }
-        id_->setText(id);
+        id_->setText(QString::number(outcome.value));
         refreshGrid();
     });
 }
@@ -71,7 +70,7 @@ void DepartmentScreen::pick(int row, qint64 id) {
     catalogue_.pick(id);
 }
 
-ui::Outcome DepartmentScreen::removeEntry(qint64 id) {
+Outcome<> DepartmentScreen::removeEntry(qint64 id) {
     return catalogue_.remove(id, ui::widgets::AskNoFirst);
 }
 

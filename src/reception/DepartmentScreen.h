@@ -18,7 +18,7 @@ protected:
     void refreshGrid() override;
     void save() override;
     void pick(int row, qint64 id) override;
-    ui::Outcome removeEntry(qint64 id) override;
+    Outcome<> removeEntry(qint64 id) override;
     void showReport() override;
 
 private:

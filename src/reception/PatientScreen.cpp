@@ -395,28 +395,28 @@ void PatientScreen::cnicEdited(const QString& text) {
 void PatientScreen::save() {
     runGuarded([this] {
         VisitRecord record = typed();
-        const ui::Outcome outcome = registration_.save(record, ui::widgets::AskNoFirst);
+        const auto outcome = registration_.save(record, ui::widgets::AskNoFirst);
         show(record);
         applyControls();
         refreshCharges();
-        if (outcome.result != ui::Outcome::Result::Refused)
+        if (!outcome.refused())
             return;
         ui::widgets::ShowNotice(outcome.notice);
-        if (outcome.focus == "Name")
+        if (outcome.focus == VisitRegistration::Field::Name)
             name_->setFocus();
-        else if (outcome.focus == "Department")
+        else if (outcome.focus == VisitRegistration::Field::Department)
             department_->setFocus();
-        else if (outcome.focus == "Consultant")
+        else if (outcome.focus == VisitRegistration::Field::Consultant)
             consultant_->setFocus();
     });
 }
 
 void PatientScreen::remove() {
     runGuarded([this] {
-        const ui::Outcome outcome = registration_.remove(ui::widgets::AskNoFirst);
+        const Outcome<> outcome = registration_.remove(ui::widgets::AskNoFirst);
         applyControls();
         refreshCharges();
-        if (outcome.result == ui::Outcome::Result::Refused)
+        if (outcome.refused())
             ui::widgets::ShowNotice(outcome.notice);
     });
 }
@@ -448,10 +448,10 @@ void PatientScreen::discountTyped(const ChargeLine& line, const QString& text) {
     runGuarded([this, line, text] {
         // Only digits can be typed; anything else leaves the line as it was.
         const std::optional<Money> discount = Money::parse(text.trimmed().isEmpty() ? "0" : text);
-        const ui::Outcome outcome =
-            discount ? registration_.charges().setDiscount(line, *discount) : ui::Outcome::Declined();
+        const Outcome<> outcome =
+            discount ? registration_.charges().setDiscount(line, *discount) : Outcome<>::Declined();
         refreshCharges();
-        if (outcome.result == ui::Outcome::Result::Refused)
+        if (outcome.refused())
             ui::widgets::ShowNotice(outcome.notice);
     });
 }

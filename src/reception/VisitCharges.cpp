@@ -104,13 +104,13 @@ bool VisitCharges::editable(const ChargeLine& line) const {
     return line.session == currentSession_ && session_.values().currentRights.has(DiscountRight);
 }
 
-ui::Outcome VisitCharges::setDiscount(const ChargeLine& line, Money discount) {
+Outcome<> VisitCharges::setDiscount(const ChargeLine& line, Money discount) {
     if (!session_.values().currentRights.has(DiscountRight))
-        return ui::Outcome::NotPermitted();
+        return Outcome<>::NotPermitted();
     if (line.session != currentSession_)
-        return ui::Outcome::Declined();
+        return Outcome<>::Declined();
     if (discount < Money() || discount > line.price)
-        return ui::Outcome::Refused({ui::MessageIcon::Stop, "Extra L Disc", "Extra Large Discount."});
+        return Outcome<>::Stop("Extra L Disc", "Extra Large Discount.");
     session_.Execute("UPDATE TempAcc SET Disc = ?, Net = Price - ? WHERE " + Scope + " AND SnID = ?" +
                          LineKey,
                      QVariantList{discount.toSql(), discount.toSql()} + scope() +

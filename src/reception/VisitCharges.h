@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
-#include "ui/Outcome.h"
+#include "core/Outcome.h"
 
 #include <QDate>
 #include <QString>
@@ -71,7 +71,7 @@ public:
     bool editable(const ChargeLine& line) const;
     // A discount typed into a line. A discount above the price is refused and the line keeps its
     // discount.
-    ui::Outcome setDiscount(const ChargeLine& line, Money discount);
+    Outcome<> setDiscount(const ChargeLine& line, Money discount);
 
     // Inside the visit's save transaction: writes the lines to PAccount under the saved visit.
     void post(qint64 visitSno, const QString& mrNumber, const QDate& date, const QVariant& consultantId);

@@ -105,23 +105,21 @@ int VisitRegistration::doctorNoFrom(int from, const QDate& day) {
     return static_cast<int>(FirstFreeNumber(session_, "PHistory", "DSNo", from, "RgDate = ?", {day}));
 }
 
-ui::Outcome VisitRegistration::save(VisitRecord& record, const ui::Ask& ask) {
+Outcome<VisitRegistration::Field> VisitRegistration::save(VisitRecord& record, const Ask& ask) {
+    using Result = Outcome<Field>;
     if (!session_.values().currentRights.has(SaveRight))
-        return ui::Outcome::NotPermitted();
+        return Result::NotPermitted();
     if (readOnly_)
-        return ui::Outcome::Refused(
-            {ui::MessageIcon::Stop, "Save OPD", "This visit can no longer be changed."});
+        return Result::Stop("Save OPD", "This visit can no longer be changed.");
     if (record.name.trimmed().isEmpty())
-        return ui::Outcome::Refused({ui::MessageIcon::Stop, "Name", "Enter Patient Name Please."}, "Name");
+        return Result::Stop("Name", "Enter Patient Name Please.", Field::Name);
     if (!Chosen(record.departmentId))
-        return ui::Outcome::Refused({ui::MessageIcon::Stop, "Department", "Select a department please."},
-                                    "Department");
+        return Result::Stop("Department", "Select a department please.", Field::Department);
     if (!Chosen(record.consultantId))
-        return ui::Outcome::Refused({ui::MessageIcon::Stop, "Consulantt", "Select a consultant please."},
-                                    "Consultant");
+        return Result::Stop("Consulantt", "Select a consultant please.", Field::Consultant);
     FillDefaults(record);
     if (isNew_ && !ask("Save OPD", "Do you want to save this record?"))
-        return ui::Outcome::Declined();
+        return Result::Declined();
 
     const QVariantList visitColumns{record.referredBy,
                                     record.consultantId,
@@ -260,15 +258,13 @@ std::optional<VisitRecord> VisitRegistration::next() {
     return load(currentSerial_ + 1, Direction::Forward);
 }
 
-ui::Outcome VisitRegistration::remove(const ui::Ask& ask) {
+Outcome<> VisitRegistration::remove(const Ask& ask) {
     if (!session_.values().currentRights.has(DeleteRight))
-        return ui::Outcome::NotPermitted();
+        return Outcome<>::NotPermitted();
     if (!visitSno_ || readOnly_)
-        return ui::Outcome::Refused(
-            {ui::MessageIcon::Stop, "Delete", "There is no saved visit of today to delete."});
-    const ui::Outcome admitted =
-        ui::Outcome::Refused({ui::MessageIcon::Stop, "Admitted Patient",
-                              "Admission Section patient cannot be deleted in this section."});
+        return Outcome<>::Stop("Delete", "There is no saved visit of today to delete.");
+    const Outcome<> admitted =
+        Outcome<>::Stop("Admitted Patient", "Admission Section patient cannot be deleted in this section.");
     const auto fromAdmission = [this] {
         QSqlQuery visit = session_.Execute("SELECT OPDEmerg FROM PHistory WHERE SNO = ?", {*visitSno_});
         return visit.next() && visit.value(0).toInt() == 1;
@@ -276,7 +272,7 @@ ui::Outcome VisitRegistration::remove(const ui::Ask& ask) {
     if (fromAdmission())
         return admitted;
     if (!ask("Delete", "Do you want to delete this record?"))
-        return ui::Outcome::Declined();
+        return Outcome<>::Declined();
 
     bool admittedMeanwhile = false;
     RunSave(session_, [&] {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/Outcome.h"
 #include "reception/VisitCharges.h"
-#include "ui/Outcome.h"
 
 #include <QDate>
 #include <QString>
@@ -76,6 +76,9 @@ public:
     static const QStringList Genders;
     static const QStringList BloodGroups;
 
+    // The fields of the screen a refusal of save() names.
+    enum class Field { Name, Department, Consultant };
+
     explicit VisitRegistration(Session& session);
 
     // Clear: a new visit of today with proposed Patient ID, MR number and Doctor #.
@@ -92,7 +95,7 @@ public:
     // Save: checks the name, department and consultant; then fills the defaults of empty optional
     // fields into the record, asks before saving a new visit, and writes the patient and the visit
     // in one transaction. `record` then shows the numbers used.
-    ui::Outcome save(VisitRecord& record, const ui::Ask& ask);
+    Outcome<Field> save(VisitRecord& record, const Ask& ask);
     // The nearest visit at or before (Backward) or at or after (Forward) the serial, not beyond the
     // last one, skipping deleted and admitted visits; nothing when there is none.
     std::optional<VisitRecord> load(qint64 serial, Direction direction);
@@ -100,7 +103,7 @@ public:
     std::optional<VisitRecord> next();
     // Delete of the visit shown with its account rows, lab invoice, described charges and images, and
     // the patient when the patient has no other visit; refused for a visit of the admission section.
-    ui::Outcome remove(const ui::Ask& ask);
+    Outcome<> remove(const Ask& ask);
     // Refresh: the charges of a saved visit are read again from its account rows, undoing edits not
     // saved; a visit not yet saved gets its new-visit charges again rather than none. True for a new
     // visit, whose consultant's fee is then applied again.

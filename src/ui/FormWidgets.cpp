@@ -1,5 +1,7 @@
 #include "ui/FormWidgets.h"
 
+#include "ui/Messages.h"
+
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Outcome.h"
+#include "core/Outcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,6 +31,12 @@ bool SelectById(QComboBox* list, const QVariant& id);
 void CentreInWorkArea(QWidget* screen);
 // Shows a service's notice with its icon.
 void ShowNotice(const Notice& notice);
+// Shows the refusal of a service's action, if it was refused; true when the action was done.
+template <typename Field, typename Value> bool ShowRefusal(const Outcome<Field, Value>& outcome) {
+    if (outcome.refused())
+        ShowNotice(outcome.notice);
+    return outcome.done();
+}
 // The Yes/No question of the services, No preselected.
 bool AskNoFirst(const QString& title, const QString& text);
 

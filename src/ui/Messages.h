@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/Outcome.h"
+
 #include <QString>
 
 namespace medvale::ui {
 
-// How a message looks: failures and refusals stop, completions inform, questions ask.
-enum class MessageIcon { Stop, Information, Question };
 // The answer a Yes/No question preselects; before a deletion it is No.
 enum class DefaultAnswer { Yes, No };
 

@@ -10,7 +10,6 @@ using accounts::ExpenseBook;
 using accounts::ExpenseCriteria;
 using accounts::ExpenseEntry;
 using accounts::ExpenseList;
-using Result = ui::Outcome::Result;
 using Rows = std::vector<std::string>;
 
 constexpr qint64 Clerk = 5;
@@ -66,8 +65,9 @@ TEST_P(ExpenseBookTest, SaveCopiesTheHeadAndASecondSaveChangesTheSameRow) {
     EXPECT_EQ(expenses(), Rows({"1 | 2026-12-13 | 7 | Doctor's Tea | Dr. O'Neil's room | 16000 | 0"}));
 
     EXPECT_EQ(saveNew(book, entry(12, "December", "500")), 2);
-    accounts::Expense loaded;
-    ASSERT_TRUE(book.edit(1, loaded).done());
+    const auto edited = book.edit(1);
+    ASSERT_TRUE(edited.done());
+    const accounts::Expense& loaded = edited.value;
     EXPECT_EQ(loaded.head, 7);
     EXPECT_EQ(loaded.headName, "Doctor's Tea");
     EXPECT_EQ(loaded.amount, Money::fromWhole(16000));
@@ -82,27 +82,30 @@ TEST_P(ExpenseBookTest, SaveRefusesAnIncompleteEntryAndWritesNothing) {
         const char* what;
         ExpenseEntry entry;
         QString text;
-        QString focus;
+        ExpenseBook::EntryField focus;
     };
     const std::vector<Case> cases{
-        {"no head", entry(std::nullopt, "Tea", "50"), "Enter expense head Please", "Head"},
-        {"a head not in the list", entry(55, "Tea", "50"), "Enter expense head Please", "Head"},
-        {"blank details", entry(12, " \n ", "50"), "Enter Details Please", "Details"},
-        {"blank amount", entry(12, "Tea", " "), "Enter Amount Please", "Amount"},
+        {"no head", entry(std::nullopt, "Tea", "50"), "Enter expense head Please",
+         ExpenseBook::EntryField::Head},
+        {"a head not in the list", entry(55, "Tea", "50"), "Enter expense head Please",
+         ExpenseBook::EntryField::Head},
+        {"blank details", entry(12, " \n ", "50"), "Enter Details Please", ExpenseBook::EntryField::Details},
+        {"blank amount", entry(12, "Tea", " "), "Enter Amount Please", ExpenseBook::EntryField::Amount},
         {"letters", entry(12, "Tea", "5O"), "Enter the amount as a whole number up to 9999999999 Please",
-         "Amount"},
+         ExpenseBook::EntryField::Amount},
         {"decimals", entry(12, "Tea", "50.5"), "Enter the amount as a whole number up to 9999999999 Please",
-         "Amount"},
+         ExpenseBook::EntryField::Amount},
         {"too large", entry(12, "Tea", "10000000000"),
-         "Enter the amount as a whole number up to 9999999999 Please", "Amount"},
-        {"no date", entry(12, "Tea", "50", QDate()), "Enter a valid date Please", "Date"},
+         "Enter the amount as a whole number up to 9999999999 Please", ExpenseBook::EntryField::Amount},
+        {"no date", entry(12, "Tea", "50", QDate()), "Enter a valid date Please",
+         ExpenseBook::EntryField::Date},
     };
     ExpenseBook book(session());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         book.clear();
-        const ui::Outcome outcome = book.save(c.entry);
-        EXPECT_EQ(outcome.result, Result::Refused);
+        const auto outcome = book.save(c.entry);
+        EXPECT_TRUE(outcome.refused());
         EXPECT_EQ(outcome.notice.title, "Exp");
         EXPECT_EQ(outcome.notice.text, c.text);
         EXPECT_EQ(outcome.focus, c.focus);
@@ -118,10 +121,9 @@ TEST_P(ExpenseBookTest, AnOldAmountWithCentsSavesUnchanged) {
                       " 'Tea', 12.50, 0)",
                       {clock().today()});
     ExpenseBook book(session());
-    accounts::Expense loaded;
-    ASSERT_TRUE(book.edit(1, loaded).done());
-    EXPECT_EQ(book.save(entry(12, "Tea", "12.75")).focus, "Amount");
-    EXPECT_EQ(book.save(entry(12, "Tea and milk", "12.5")).result, Result::Done);
+    ASSERT_TRUE(book.edit(1).done());
+    EXPECT_EQ(book.save(entry(12, "Tea", "12.75")).focus, ExpenseBook::EntryField::Amount);
+    EXPECT_TRUE(book.save(entry(12, "Tea and milk", "12.5")).done());
     EXPECT_EQ(rows("SELECT Details, CAST(Amount * 100 AS INTEGER) FROM Exp"), Rows{"Tea and milk | 1250"});
 }
 
@@ -149,11 +151,10 @@ TEST_P(ExpenseBookTest, DeleteAsksFirstAndRemovesOnlyTheExpenseTheEntryHolds) {
     ExpenseBook book(session());
     saveNew(book, entry(12, "Rent", "1000"));
     saveNew(book, entry(7, "Tea", "40"));
-    accounts::Expense loaded;
-    ASSERT_TRUE(book.edit(1, loaded).done());
+    ASSERT_TRUE(book.edit(1).done());
 
     ScriptedAsk no({false});
-    EXPECT_EQ(book.remove(no.ask()).result, Result::Declined);
+    EXPECT_EQ(book.remove(no.ask()).result, Outcome<>::Result::Declined);
     EXPECT_EQ(no.asked, QStringList{"Exp: Are you sure to delete this record?"});
     EXPECT_EQ(expenses().size(), 2u);
 
@@ -168,8 +169,8 @@ TEST_P(ExpenseBookTest, DeleteAsksFirstAndRemovesOnlyTheExpenseTheEntryHolds) {
                       " VALUES (3, ?, 12, 'Rent', 'WS-2', 9, 5)",
                       {QDate(2026, 12, 13)});
     ScriptedAsk unasked;
-    const ui::Outcome nothing = book.remove(unasked.ask());
-    EXPECT_EQ(nothing.result, Result::Refused);
+    const Outcome<> nothing = book.remove(unasked.ask());
+    EXPECT_TRUE(nothing.refused());
     EXPECT_EQ(nothing.notice.text, "Double Click the Entry to edit or Delete.");
     EXPECT_EQ(expenses().size(), 2u);
 }
@@ -206,13 +207,13 @@ TEST_P(ExpenseBookTest, ListsNarrowByEachCriterionAndTotalTheirAmounts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ExpenseList found;
-        ASSERT_TRUE(admin.search(c.criteria, found).done());
-        EXPECT_EQ(numbers(found), c.numbers);
-        EXPECT_EQ(found.total, Money::fromWhole(c.total));
-        accounts::ExpenseReport report;
-        ASSERT_TRUE(admin.report(c.criteria, report).done());
-        EXPECT_EQ(rows(report.sql, report.values).size(), c.numbers.size());
+        const auto found = admin.search(c.criteria);
+        ASSERT_TRUE(found.done());
+        EXPECT_EQ(numbers(found.value), c.numbers);
+        EXPECT_EQ(found.value.total, Money::fromWhole(c.total));
+        const auto report = admin.report(c.criteria);
+        ASSERT_TRUE(report.done());
+        EXPECT_EQ(rows(report.value.sql, report.value.values).size(), c.numbers.size());
     }
 }
 
@@ -229,8 +230,9 @@ TEST_P(ExpenseBookTest, ReportHeaderReadsAllOrTheChosenCriteria) {
     };
     ExpenseBook book(session());
     for (const Case& c : cases) {
-        accounts::ExpenseReport report;
-        ASSERT_TRUE(book.report(c.criteria, report).done());
+        const auto outcome = book.report(c.criteria);
+        ASSERT_TRUE(outcome.done());
+        const accounts::ExpenseReport& report = outcome.value;
         EXPECT_EQ(QStringList({report.dateLine, report.headLine, report.userLine}), c.lines);
     }
 }
@@ -240,47 +242,44 @@ TEST_P(ExpenseBookTest, EachActionNeedsItsRight) {
     saveNew(book, entry(12, "Rent", "1000"));
     struct Case {
         Flag flag;
-        std::function<ui::Outcome()> action;
+        std::function<Notice()> action;
     };
-    accounts::Expense loaded;
-    ExpenseList found;
-    accounts::ExpenseReport report;
     ScriptedAsk unasked;
     const std::vector<Case> cases{
         {Flag::RSav,
          [&] {
-             return book.save(entry(12, "Rent", "2000"));
+             return book.save(entry(12, "Rent", "2000")).notice;
          }},
         {Flag::REDT,
          [&] {
-             return book.edit(1, loaded);
+             return book.edit(1).notice;
          }},
         {Flag::Rdlt,
          [&] {
-             return book.remove(unasked.ask());
+             return book.remove(unasked.ask()).notice;
          }},
         {Flag::RRPt,
          [&] {
-             return book.search({}, found);
+             return book.search({}).notice;
          }},
         {Flag::RRPt,
          [&] {
-             return book.report({}, report);
+             return book.report({}).notice;
          }},
         {Flag::RSav,
          [&] {
-             return book.saveHead(std::nullopt, "30", "Fuel");
+             return book.saveHead(std::nullopt, "30", "Fuel").notice;
          }},
         {Flag::REDT,
          [&] {
-             return book.saveHead(12, "12", "Rates");
+             return book.saveHead(12, "12", "Rates").notice;
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(RightName(S(1, c.flag)).toStdString());
         session().values().currentRights = RightsMatrix::all();
         session().values().currentRights.set(S(1, c.flag), false);
-        EXPECT_EQ(c.action().notice.text, "Permission not granted.");
+        EXPECT_EQ(c.action().text, "Permission not granted.");
     }
     EXPECT_EQ(expenses(), Rows({"1 | 2026-12-13 | 12 | Rent | Rent | 1000 | 0"}));
     EXPECT_EQ(heads(), Rows({"7 | Doctor's Tea", "12 | Rent"}));
@@ -323,7 +322,7 @@ TEST_P(ExpenseBookTest, HeadNumbersRunFromOneTo999AndAreUnique) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         addHeads();
-        const ui::Outcome outcome = book.saveHead(c.previous, c.number, c.name);
+        const auto outcome = book.saveHead(c.previous, c.number, c.name);
         EXPECT_EQ(outcome.notice.text, c.refusal);
         if (!c.refusal.isEmpty()) {
             EXPECT_EQ(outcome.notice.title, "Expense Head");

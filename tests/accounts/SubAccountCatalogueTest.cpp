@@ -15,9 +15,9 @@ protected:
     }
     // A new item saved from a cleared form; its number.
     qint64 add(int title, const QString& name, const QString& charges, bool byDefault = false) {
-        SubAccountEntry item = entry(title, name, charges, byDefault);
-        EXPECT_TRUE(catalogue().save(item).done()) << name.toStdString();
-        return item.id.toLongLong();
+        const auto saved = catalogue().save(entry(title, name, charges, byDefault));
+        EXPECT_TRUE(saved.done()) << name.toStdString();
+        return saved.value;
     }
     Rows shown(int title, const QString& search = {}) {
         Rows result;
@@ -53,8 +53,9 @@ TEST_P(SubAccountCatalogueTest, NumbersPerTitleAndSavesChangeTheSameItem) {
     SubAccountEntry again = entry(3, "DRESSING", "70");
     ASSERT_TRUE(catalogue().save(again).done());
     again.charges = "80";
-    ASSERT_TRUE(catalogue().save(again).done());
-    EXPECT_EQ(again.id, "3");
+    const auto savedAgain = catalogue().save(again);
+    ASSERT_TRUE(savedAgain.done());
+    EXPECT_EQ(savedAgain.value, 3);
 
     const std::optional<SubAccountEntry> picked = catalogue().edit(3, 1);
     ASSERT_TRUE(picked);
@@ -78,10 +79,12 @@ TEST_P(SubAccountCatalogueTest, TwoDesksNeverShareANumber) {
     SubAccountCatalogue other(*otherDesk);
     SubAccountEntry mine = entry(3, "CARD", "100");
     SubAccountEntry theirs{3, QString::number(other.clear(3)), "FILE", "50", false};
-    ASSERT_TRUE(catalogue().save(mine).done());
-    ASSERT_TRUE(other.save(theirs).done());
-    EXPECT_EQ(mine.id, "1");
-    EXPECT_EQ(theirs.id, "2");
+    const auto savedMine = catalogue().save(mine);
+    const auto savedTheirs = other.save(theirs);
+    ASSERT_TRUE(savedMine.done());
+    ASSERT_TRUE(savedTheirs.done());
+    EXPECT_EQ(savedMine.value, 1);
+    EXPECT_EQ(savedTheirs.value, 2);
     EXPECT_EQ(shown(3), (Rows{"1 | CARD | 100.00 | -", "2 | FILE | 50.00 | -"}));
 }
 
@@ -91,30 +94,46 @@ TEST_P(SubAccountCatalogueTest, RefusedSavesWriteNothing) {
         SubAccountEntry entry;
         const char* title;
         const char* text;
-        const char* focus;
+        SubAccountCatalogue::Field focus;
     };
     const Case cases[] = {
         {"no title",
          {0, "1", "CARD", "100", false},
          "Accounts",
          "Account head is not available. Please enter correct account head.",
-         "Title"},
-        {"blank name", {3, "1", "   ", "100", false}, "Account Name", "Enter the name please", "Name"},
-        {"blank charges", {3, "1", "CARD", "", false}, "Amount", "Enter the Box please", "Charges"},
-        {"charges of 0", {3, "1", "CARD", "0", false}, "Amount", "Enter the Box please", "Charges"},
-        {"charges not a number", {3, "1", "CARD", "12a", false}, "Amount", "Enter the Box please", "Charges"},
+         SubAccountCatalogue::Field::Title},
+        {"blank name",
+         {3, "1", "   ", "100", false},
+         "Account Name",
+         "Enter the name please",
+         SubAccountCatalogue::Field::Name},
+        {"blank charges",
+         {3, "1", "CARD", "", false},
+         "Amount",
+         "Enter the Box please",
+         SubAccountCatalogue::Field::Charges},
+        {"charges of 0",
+         {3, "1", "CARD", "0", false},
+         "Amount",
+         "Enter the Box please",
+         SubAccountCatalogue::Field::Charges},
+        {"charges not a number",
+         {3, "1", "CARD", "12a", false},
+         "Amount",
+         "Enter the Box please",
+         SubAccountCatalogue::Field::Charges},
         {"huge charges",
          {3, "1", "CARD", "99999999999999999", false},
          "Amount",
          "Enter the Box please",
-         "Charges"},
+         SubAccountCatalogue::Field::Charges},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         catalogue().clear(3);
         SubAccountEntry typed = c.entry;
-        const ui::Outcome outcome = catalogue().save(typed);
-        EXPECT_EQ(outcome.result, ui::Outcome::Result::Refused);
+        const auto outcome = catalogue().save(typed);
+        EXPECT_TRUE(outcome.refused());
         EXPECT_EQ(outcome.notice.title, c.title);
         EXPECT_EQ(outcome.notice.text, c.text);
         EXPECT_EQ(outcome.focus, c.focus);
@@ -123,10 +142,9 @@ TEST_P(SubAccountCatalogueTest, RefusedSavesWriteNothing) {
 
     session().values().currentRights = RightsMatrix();
     SubAccountEntry typed = entry(3, "CARD", "100");
-    EXPECT_EQ(catalogue().save(typed).result, ui::Outcome::Result::Refused);
+    EXPECT_TRUE(catalogue().save(typed).refused());
     EXPECT_FALSE(catalogue().edit(3, 1));
-    accounts::BoundQuery list;
-    EXPECT_EQ(catalogue().report(3, list).result, ui::Outcome::Result::Refused);
+    EXPECT_TRUE(catalogue().report(3).refused());
 }
 
 // Names with quotes save as typed; the search finds its text literally, % and _ included.
@@ -203,7 +221,7 @@ TEST_P(SubAccountCatalogueTest, DeleteIsRefusedWhileAnyChargeUsesTheItem) {
         c.use(item);
 
         ScriptedAsk ask;
-        const ui::Outcome refused = catalogue().remove(c.title, QString::number(item), ask.ask());
+        const auto refused = catalogue().remove(c.title, QString::number(item), ask.ask());
         EXPECT_EQ(refused.notice.text,
                   "This Head Can not be deleted. Some records are attached to the Exp Head.");
         EXPECT_EQ(refused.notice.title, "Head");
@@ -219,15 +237,15 @@ TEST_P(SubAccountCatalogueTest, DeleteIsRefusedWhileAnyChargeUsesTheItem) {
 TEST_P(SubAccountCatalogueTest, DeleteChecksRightsTheItemAndTheAnswer) {
     const qint64 item = add(3, "CARD", "100");
     ScriptedAsk no({false});
-    EXPECT_EQ(catalogue().remove(3, QString::number(item), no.ask()).result, ui::Outcome::Result::Declined);
+    EXPECT_EQ(catalogue().remove(3, QString::number(item), no.ask()).result, OutcomeResult::Declined);
 
     ScriptedAsk none;
-    const ui::Outcome missing = catalogue().remove(3, "7", none.ask());
+    const auto missing = catalogue().remove(3, "7", none.ask());
     EXPECT_EQ(missing.notice.text, "Enter a valid Head  please");
-    EXPECT_EQ(missing.focus, "Name");
+    EXPECT_EQ(missing.focus, SubAccountCatalogue::Field::Name);
 
     session().values().currentRights = RightsMatrix();
-    const ui::Outcome noRight = catalogue().remove(3, QString::number(item), none.ask());
+    const auto noRight = catalogue().remove(3, QString::number(item), none.ask());
     EXPECT_EQ(noRight.notice.title, "User Rights");
     EXPECT_EQ(noRight.notice.text, "You do not have the rights to Delete from this Section.");
     EXPECT_EQ(rows("SELECT count(*) FROM SubAccounts"), Rows{"1"});

@@ -94,13 +94,12 @@ TEST_P(AdministratorLoginTest, ChangingThePasswordChecksTheOldOneAndTheConfirmat
     administrator.store("First#Pass1");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
-        try {
-            administrator.change(c.oldPassword, c.newPassword, c.confirm);
-            EXPECT_TRUE(c.message.isEmpty());
-        } catch (const admin::RuleRefusal<Field>& refusal) {
-            EXPECT_EQ(refusal.title(), "Password");
-            EXPECT_EQ(refusal.text(), c.message);
-            EXPECT_EQ(refusal.field(), c.field);
+        const Outcome<Field> outcome = administrator.change(c.oldPassword, c.newPassword, c.confirm);
+        EXPECT_EQ(outcome.done(), c.message.isEmpty());
+        if (outcome.refused()) {
+            EXPECT_EQ(outcome.notice.title, "Password");
+            EXPECT_EQ(outcome.notice.text, c.message);
+            EXPECT_EQ(outcome.focus, c.field);
         }
     }
     EXPECT_TRUE(administrator.check("Second#Pass2"));

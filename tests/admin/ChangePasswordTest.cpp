@@ -47,18 +47,18 @@ TEST_P(ChangePasswordTest, TheUserChangesTheirOwnPasswordCheckedAgainstTheStored
         QString confirm;
         QString message;
         const char* focused;
-        ui::MessageIcon icon;
+        MessageIcon icon;
     };
     const QList<Case> cases = {
         {"bilal-wrong", "bilal-new1", "bilal-new1", "Previous Password Invalid. Retype it again please.",
-         "PreviousPassword", ui::MessageIcon::Stop},
+         "PreviousPassword", MessageIcon::Stop},
         {"bilal-plain", "bilal-new1", "bilal-new2", "New password did not confirme. Correct it please.",
-         "ConfirmPassword", ui::MessageIcon::Stop},
+         "ConfirmPassword", MessageIcon::Stop},
         {"bilal-plain", "bilal-new1", "bilal-new1", "Password changed successfully.", nullptr,
-         ui::MessageIcon::Information},
+         MessageIcon::Information},
         // The password now stored is the new one.
         {"bilal-plain", "bilal-new2", "bilal-new2", "Previous Password Invalid. Retype it again please.",
-         "PreviousPassword", ui::MessageIcon::Stop},
+         "PreviousPassword", MessageIcon::Stop},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());

@@ -2,7 +2,6 @@
 #include "SettingsScreenTest.h"
 #include "admin/ClinicInformation.h"
 #include "admin/ClinicLogo.h"
-#include "admin/RuleRefusal.h"
 #include "core/LocalFiles.h"
 #include "core/QueryHelpers.h"
 #include "database/Migrations.h"
@@ -107,7 +106,7 @@ TEST_P(ClinicInfoScreenTest, SaveRefusesABlankFieldInOrderAndWritesNothing) {
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_EQ(messages.shown()[0].title, "Information");
         EXPECT_EQ(messages.shown()[0].text, c.message);
-        EXPECT_EQ(messages.shown()[0].icon, ui::MessageIcon::Stop);
+        EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Stop);
         EXPECT_EQ(screen->window()->focusWidget(), control(screen, c.focused));
         EXPECT_EQ(cell(cells::ClinicName).toString(), "");
         EXPECT_EQ(cell(cells::ClinicAddress).toString(), "");
@@ -127,7 +126,7 @@ TEST_P(ClinicInfoScreenTest, SaveWritesTheSettingsTheHeaderFileAndTheSessionValu
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].title, "Information");
     EXPECT_EQ(messages.shown()[0].text, "Information Seved");
-    EXPECT_EQ(messages.shown()[0].icon, ui::MessageIcon::Information);
+    EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Information);
     EXPECT_EQ(cell(cells::ClinicName).toString(), "St. Mary's \"Care\" Clinic");
     EXPECT_EQ(cell(cells::ClinicAddress).toString(), "12 Harbour Road");
     EXPECT_EQ(cell(cells::ClinicPhone).toString(), "0300-1234567");
@@ -194,12 +193,11 @@ TEST_P(ClinicInfoScreenTest, WithoutTheRightNothingChanges) {
 
     const QString picture = chosen.filePath("logo.jpg");
     WriteAll(picture, LogoOfSize(2000));
-    using Refusal = admin::RuleRefusal<ClinicInformation::Field>;
-    EXPECT_THROW(ClinicInformation(session()).save({"Clinic", "Road", "0300", false, false, false, "600"}),
-                 Refusal);
-    EXPECT_THROW(ClinicInformation(session()).setHeading(ClinicInformation::Heading::Prescription, true),
-                 Refusal);
-    EXPECT_THROW(admin::ClinicLogo(session()).store(picture), admin::RuleRefusal<admin::ClinicLogo::Field>);
+    EXPECT_TRUE(
+        ClinicInformation(session()).save({"Clinic", "Road", "0300", false, false, false, "600"}).refused());
+    EXPECT_TRUE(
+        ClinicInformation(session()).setHeading(ClinicInformation::Heading::Prescription, true).refused());
+    EXPECT_TRUE(admin::ClinicLogo(session()).store(picture).refused());
     EXPECT_EQ(cell(cells::ClinicName).toString(), "");
     EXPECT_FALSE(Settings(session()).flag(cells::PrintPrescriptionHeading));
     EXPECT_TRUE(cell(cells::Logo).isNull());
@@ -237,7 +235,7 @@ TEST_P(ClinicInfoScreenTest, ALogoIsStoredEvenWhenItsSettingsRowIsMissing) {
     session().Execute("DELETE FROM Info WHERE SNO = ?", {1});
     const QByteArray logo = LogoOfSize(15000);
     WriteAll(chosen.filePath("logo.jpg"), logo);
-    EXPECT_EQ(admin::ClinicLogo(session()).store(chosen.filePath("logo.jpg")), logo);
+    EXPECT_EQ(admin::ClinicLogo(session()).store(chosen.filePath("logo.jpg")).value, logo);
     EXPECT_EQ(cell(cells::Logo).toByteArray(), logo);
     EXPECT_EQ(ReadAll(logoFile()), logo);
 }

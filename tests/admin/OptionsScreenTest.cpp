@@ -1,6 +1,5 @@
 #include "SettingsScreenTest.h"
 #include "admin/ClinicOptions.h"
-#include "admin/RuleRefusal.h"
 #include "core/QueryHelpers.h"
 #include "support/RecordingPrinters.h"
 #include "support/ScreenChecks.h"
@@ -135,9 +134,8 @@ TEST_P(OptionsScreenTest, WithoutTheRightNothingChanges) {
     EXPECT_FALSE(control(screen, "PrintTestResultOnCombinedReport")->isEnabled());
     admin::ClinicOptionValues options = ClinicOptions(session()).load();
     options[DirectPrint::SaleInvoice] = {true, 5};
-    using Refusal = admin::RuleRefusal<ClinicOptions::Field>;
-    EXPECT_THROW(ClinicOptions(session()).save(options), Refusal);
-    EXPECT_THROW(ClinicOptions(session()).setTestResultOnCombinedReport(true), Refusal);
+    EXPECT_TRUE(ClinicOptions(session()).save(options).refused());
+    EXPECT_TRUE(ClinicOptions(session()).setTestResultOnCombinedReport(true).refused());
     EXPECT_FALSE(Settings(session()).flag(cells::PrintInvoiceDirectly));
 }
 

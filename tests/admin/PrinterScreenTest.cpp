@@ -1,6 +1,5 @@
 #include "SettingsScreenTest.h"
 #include "admin/PrinterQueue.h"
-#include "admin/RuleRefusal.h"
 #include "support/RecordingPrinters.h"
 #include "support/ScreenChecks.h"
 #include "ui/FlexGrid.h"
@@ -104,7 +103,7 @@ TEST_P(PrinterScreenTest, AddQueuesAPrinterOncePerWorkstation) {
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].title, "Printer exist");
     EXPECT_EQ(messages.shown()[0].text, "Selected printer already exist. Cannot add again");
-    EXPECT_EQ(messages.shown()[0].icon, ui::MessageIcon::Stop);
+    EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Stop);
 
     EXPECT_EQ(queue(), Rows({"1 | " + OneilsLaser.toStdString() + " | 0", "2 | Front Desk | 0"}));
     EXPECT_EQ(grid(screen), Rows({"1 | " + OneilsLaser.toStdString(), "2 | Front Desk"}));
@@ -195,7 +194,7 @@ TEST_P(PrinterScreenTest, AFailingButtonShowsItsErrorAndLeavesTheScreenOpen) {
         EXPECT_NO_THROW(click(screen, button));
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_EQ(messages.shown()[0].title, "Error");
-        EXPECT_EQ(messages.shown()[0].icon, ui::MessageIcon::Stop);
+        EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Stop);
     }
     EXPECT_NE(screens->find("frmPrinter"), nullptr);
     EXPECT_TRUE(titles.isEmpty());
@@ -208,10 +207,9 @@ TEST_P(PrinterScreenTest, WithoutTheRightTheQueueStaysAsItIs) {
     for (const char* button : {"Add", "Remove", "SetSelectedAsDefault"})
         EXPECT_FALSE(control(screen, button)->isEnabled()) << button;
     admin::PrinterQueue service(session(), printers);
-    using Refusal = admin::RuleRefusal<admin::PrinterQueue::Field>;
-    EXPECT_THROW(service.add(OneilsLaser), Refusal);
-    EXPECT_THROW(service.remove(1), Refusal);
-    EXPECT_THROW(service.setCurrent(1), Refusal);
+    EXPECT_TRUE(service.add(OneilsLaser).refused());
+    EXPECT_TRUE(service.remove(1).refused());
+    EXPECT_TRUE(service.setCurrent(1).refused());
     EXPECT_EQ(queue(), Rows({"1 | Front Desk | 1"}));
 }
 

@@ -71,7 +71,7 @@ TEST_P(UsersTabTest, OnlyTheAdministratorPasswordShowsTheTabs) {
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].title, "Login");
     EXPECT_EQ(messages.shown()[0].text, "Password Invalid. Can not login");
-    EXPECT_EQ(messages.shown()[0].icon, ui::MessageIcon::Stop);
+    EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Stop);
 
     openAdmin(AdministratorPassword);
     EXPECT_TRUE(tabs->isVisibleTo(admin));
@@ -218,13 +218,10 @@ TEST_P(UsersTabTest, AUserWithRecordsIsNotDeleted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table.toStdString());
         session().Execute(c.insert);
-        try {
-            users.remove(41);
-            ADD_FAILURE() << "deleted";
-        } catch (const admin::RuleRefusal<admin::UserAccounts::Field>& refusal) {
-            EXPECT_EQ(refusal.title(), "Delete");
-            EXPECT_EQ(refusal.text(), c.message);
-        }
+        const Outcome<> outcome = users.remove(41);
+        EXPECT_TRUE(outcome.refused()) << "deleted";
+        EXPECT_EQ(outcome.notice.title, "Delete");
+        EXPECT_EQ(outcome.notice.text, c.message);
         EXPECT_FALSE(userRow(41).isEmpty());
         session().Execute("DELETE FROM " + c.table + " WHERE UID = 41");
     }

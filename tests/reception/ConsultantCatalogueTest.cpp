@@ -9,7 +9,7 @@ namespace {
 
 using reception::ConsultantCatalogue;
 using reception::ConsultantEntry;
-using ui::Outcome;
+
 using Rows = std::vector<std::string>;
 
 class ConsultantCatalogueTest : public ReceptionTest {
@@ -42,9 +42,9 @@ TEST_P(ConsultantCatalogueTest, ClearProposesTheLowestIdNeverGivenToAConsultant)
     ScriptedAsk yes({true});
     ASSERT_TRUE(catalogue.remove(1, yes.ask()).done());
     EXPECT_EQ(catalogue.clear(), 5) << "the deleted consultant's id stays retired";
-    ConsultantEntry typed = Entry("1");
-    ASSERT_TRUE(catalogue.save(typed, ScriptedAsk().ask()).done());
-    EXPECT_EQ(typed.id, "5") << "a typed retired id is not given out again";
+    const auto saved = catalogue.save(Entry("1"), ScriptedAsk().ask());
+    ASSERT_TRUE(saved.done());
+    EXPECT_EQ(saved.value.id, "5") << "a typed retired id is not given out again";
 }
 
 // An older database may have doctor-users set to see the patients of consultants deleted before.
@@ -65,34 +65,34 @@ TEST_P(ConsultantCatalogueTest, UpgradeRetiresTheIdsThatDoctorUsersStillName) {
 TEST_P(ConsultantCatalogueTest, SaveChecksInOrderThenWritesDefaultsForBlankFields) {
     struct Case {
         ConsultantEntry entry;
-        ui::MessageIcon icon;
+        MessageIcon icon;
         QString title;
         QString text;
-        QString focus;
+        std::optional<ConsultantCatalogue::Field> focus;
     };
     const std::vector<Case> cases{
         {{"1", " ", {}, "", "", "", "", true},
-         ui::MessageIcon::Stop,
+         MessageIcon::Stop,
          "Consultant",
          "Enter Consultant Name Please.",
-         "Name"},
+         ConsultantCatalogue::Field::Name},
         {{"1", "DR A", {}, "", "", "", "", true},
-         ui::MessageIcon::Information,
+         MessageIcon::Information,
          "Deparments ??",
          "Enter deprtments first and then try to add consultant.",
-         ""},
+         std::nullopt},
         {{"1", "DR A", 12345, " ", "", "", "", true},
-         ui::MessageIcon::Stop,
+         MessageIcon::Stop,
          "Prof Tag",
          "Enter Professional Tag Name Please.",
-         "ProfTag"},
+         ConsultantCatalogue::Field::ProfTag},
     };
     ConsultantCatalogue catalogue(session());
     catalogue.clear();
     for (Case c : cases) {
         SCOPED_TRACE(c.title.toStdString());
-        const ui::Outcome outcome = catalogue.save(c.entry, ScriptedAsk().ask());
-        EXPECT_EQ(outcome.result, ui::Outcome::Result::Refused);
+        const auto outcome = catalogue.save(c.entry, ScriptedAsk().ask());
+        EXPECT_EQ(outcome.result, OutcomeResult::Refused);
         EXPECT_EQ(outcome.notice.icon, c.icon);
         EXPECT_EQ(outcome.notice.title, c.title);
         EXPECT_EQ(outcome.notice.text, c.text);
@@ -100,9 +100,10 @@ TEST_P(ConsultantCatalogueTest, SaveChecksInOrderThenWritesDefaultsForBlankField
     }
     EXPECT_TRUE(consultants().empty());
 
-    ConsultantEntry entry = Entry("1");
-    ASSERT_TRUE(catalogue.save(entry, ScriptedAsk().ask()).done());
+    const auto saved = catalogue.save(Entry("1"), ScriptedAsk().ask());
+    ASSERT_TRUE(saved.done());
     EXPECT_EQ(consultants(), Rows{"1 | DR O'NEIL | 12345 | Cardiologist | .. | .. | 0 | 0"});
+    ConsultantEntry entry = saved.value;
     EXPECT_EQ(entry.degree, "..");
     EXPECT_EQ(entry.fee, "0");
 
@@ -132,13 +133,13 @@ TEST_P(ConsultantCatalogueTest, DeleteIsRefusedWhileAVisitRefersToTheConsultant)
     addConsultant(2, "DR TWO", 12345);
     addVisit("202612-00001", clock().today(), 1, 12345, 1);
     ConsultantCatalogue catalogue(session());
-    const ui::Outcome refused = catalogue.remove(1, ScriptedAsk().ask());
-    EXPECT_EQ(refused.result, ui::Outcome::Result::Refused);
+    const auto refused = catalogue.remove(1, ScriptedAsk().ask());
+    EXPECT_EQ(refused.result, OutcomeResult::Refused);
     EXPECT_EQ(refused.notice.title, "Records");
     EXPECT_EQ(refused.notice.text, "There are some records attached to this department. Cannot be deleted.");
 
     ScriptedAsk no({false});
-    EXPECT_EQ(catalogue.remove(2, no.ask()).result, ui::Outcome::Result::Declined);
+    EXPECT_EQ(catalogue.remove(2, no.ask()).result, OutcomeResult::Declined);
     EXPECT_EQ(no.asked, QStringList{"Delete: Do you want to delete this record?"});
     ScriptedAsk yes({true});
     EXPECT_TRUE(catalogue.remove(2, yes.ask()).done());

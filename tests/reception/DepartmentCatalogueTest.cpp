@@ -5,7 +5,7 @@ namespace medvale::test {
 namespace {
 
 using reception::DepartmentCatalogue;
-using ui::Outcome;
+
 using Rows = std::vector<std::string>;
 
 class DepartmentCatalogueTest : public ReceptionTest {
@@ -28,7 +28,7 @@ TEST_P(DepartmentCatalogueTest, SaveInsertsNewDepartmentsAndRenamesOnlyWhatWasPi
         QString idText;
         bool pickTwo;
         std::vector<bool> answers;
-        ui::Outcome::Result result;
+        OutcomeResult result;
         QString shownId;
         Rows expected;
     };
@@ -37,42 +37,42 @@ TEST_P(DepartmentCatalogueTest, SaveInsertsNewDepartmentsAndRenamesOnlyWhatWasPi
          "3",
          false,
          {},
-         ui::Outcome::Result::Done,
+         OutcomeResult::Done,
          "3",
          {"1 | GENERAL", "2 | Surgery", "3 | St. Mary's Ward"}},
         {"the proposal, taken meanwhile by another desk",
          "3",
          false,
          {},
-         ui::Outcome::Result::Done,
+         OutcomeResult::Done,
          "4",
          {"1 | GENERAL", "2 | Surgery", "3 | Other desk", "4 | St. Mary's Ward"}},
         {"a blank id",
          "",
          false,
          {},
-         ui::Outcome::Result::Done,
+         OutcomeResult::Done,
          "3",
          {"1 | GENERAL", "2 | Surgery", "3 | St. Mary's Ward"}},
         {"an existing id typed, No",
          "2",
          false,
          {false},
-         ui::Outcome::Result::Declined,
+         OutcomeResult::Declined,
          "2",
          {"1 | GENERAL", "2 | Surgery"}},
         {"an existing id typed, Yes",
          "2",
          false,
          {true},
-         ui::Outcome::Result::Done,
+         OutcomeResult::Done,
          "2",
          {"1 | GENERAL", "2 | St. Mary's Ward"}},
         {"the picked department",
          "2",
          true,
          {},
-         ui::Outcome::Result::Done,
+         OutcomeResult::Done,
          "2",
          {"1 | GENERAL", "2 | St. Mary's Ward"}},
     };
@@ -89,9 +89,9 @@ TEST_P(DepartmentCatalogueTest, SaveInsertsNewDepartmentsAndRenamesOnlyWhatWasPi
             openWorkstation("WS-2")->Execute(
                 "INSERT INTO Departments (DepID, DepName) VALUES (3, 'Other desk')");
         ScriptedAsk ask(c.answers);
-        QString id = c.idText;
-        EXPECT_EQ(catalogue.save(id, " St. Mary's Ward ", ask.ask()).result, c.result);
-        EXPECT_EQ(id, c.shownId);
+        const auto outcome = catalogue.save(c.idText, " St. Mary's Ward ", ask.ask());
+        EXPECT_EQ(outcome.result, c.result);
+        EXPECT_EQ(outcome.done() ? QString::number(outcome.value) : c.idText, c.shownId);
         EXPECT_EQ(departments(), c.expected);
         if (!c.answers.empty()) {
             EXPECT_EQ(
@@ -104,15 +104,15 @@ TEST_P(DepartmentCatalogueTest, SaveInsertsNewDepartmentsAndRenamesOnlyWhatWasPi
 TEST_P(DepartmentCatalogueTest, SaveWithoutANameOrWithoutTheRightWritesNothing) {
     DepartmentCatalogue catalogue(session());
     catalogue.clear();
-    QString id = "1";
-    const ui::Outcome unnamed = catalogue.save(id, "  ", ScriptedAsk().ask());
-    EXPECT_EQ(unnamed.result, ui::Outcome::Result::Refused);
+    const QString id = "1";
+    const auto unnamed = catalogue.save(id, "  ", ScriptedAsk().ask());
+    EXPECT_EQ(unnamed.result, OutcomeResult::Refused);
     EXPECT_EQ(unnamed.notice.title, "Department");
     EXPECT_EQ(unnamed.notice.text, "Enter Departments Name Please.");
-    EXPECT_EQ(unnamed.focus, "Name");
+    EXPECT_EQ(unnamed.focus, DepartmentCatalogue::Field::Name);
 
     session().values().currentRights.set(S(11, Flag::RSav), false);
-    const ui::Outcome refused = catalogue.save(id, "Surgery", ScriptedAsk().ask());
+    const auto refused = catalogue.save(id, "Surgery", ScriptedAsk().ask());
     EXPECT_EQ(refused.notice.text, "Permission not granted.");
     EXPECT_TRUE(departments().empty());
 }
@@ -127,22 +127,22 @@ TEST_P(DepartmentCatalogueTest, DeleteIsRefusedWhileReferredToAndAsksOtherwise) 
     struct Case {
         qint64 id;
         std::vector<bool> answers;
-        ui::Outcome::Result result;
+        OutcomeResult result;
         Rows left;
     };
     const std::vector<Case> cases{
-        {1, {}, ui::Outcome::Result::Refused, {"1 | GENERAL", "2 | Surgery", "3 | Eye"}},
-        {2, {}, ui::Outcome::Result::Refused, {"1 | GENERAL", "2 | Surgery", "3 | Eye"}},
-        {3, {false}, ui::Outcome::Result::Declined, {"1 | GENERAL", "2 | Surgery", "3 | Eye"}},
-        {3, {true}, ui::Outcome::Result::Done, {"1 | GENERAL", "2 | Surgery"}},
+        {1, {}, OutcomeResult::Refused, {"1 | GENERAL", "2 | Surgery", "3 | Eye"}},
+        {2, {}, OutcomeResult::Refused, {"1 | GENERAL", "2 | Surgery", "3 | Eye"}},
+        {3, {false}, OutcomeResult::Declined, {"1 | GENERAL", "2 | Surgery", "3 | Eye"}},
+        {3, {true}, OutcomeResult::Done, {"1 | GENERAL", "2 | Surgery"}},
     };
     DepartmentCatalogue catalogue(session());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         ScriptedAsk ask(c.answers);
-        const ui::Outcome outcome = catalogue.remove(c.id, ask.ask());
+        const auto outcome = catalogue.remove(c.id, ask.ask());
         EXPECT_EQ(outcome.result, c.result);
-        if (c.result == ui::Outcome::Result::Refused) {
+        if (c.result == OutcomeResult::Refused) {
             EXPECT_EQ(outcome.notice.title, "Records");
             EXPECT_EQ(outcome.notice.text,
                       "There are some records attached to this department. Cannot be deleted.");

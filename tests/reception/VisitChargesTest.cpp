@@ -119,8 +119,8 @@ TEST_P(VisitChargesTest, DiscountsAndRepricing) {
     charges.applyFee(Money::fromWhole(500));
 
     EXPECT_TRUE(charges.setDiscount(line(charges, 113), Money::fromWhole(100)).done());
-    const ui::Outcome tooLarge = charges.setDiscount(line(charges, 113), Money::fromWhole(600));
-    EXPECT_EQ(tooLarge.result, ui::Outcome::Result::Refused);
+    const auto tooLarge = charges.setDiscount(line(charges, 113), Money::fromWhole(600));
+    EXPECT_EQ(tooLarge.result, OutcomeResult::Refused);
     EXPECT_EQ(tooLarge.notice.text, "Extra Large Discount.");
     EXPECT_EQ(tooLarge.notice.title, "Extra L Disc");
     EXPECT_EQ(line(charges, 113).net, Money::fromWhole(400));

@@ -8,7 +8,7 @@ namespace {
 using reception::Direction;
 using reception::VisitRecord;
 using reception::VisitRegistration;
-using ui::Outcome;
+
 using Rows = std::vector<std::string>;
 
 class VisitRegistrationTest : public ReceptionTest {
@@ -30,7 +30,7 @@ protected:
     }
 
     // Saves the record, answering Yes when asked.
-    ui::Outcome saveYes(VisitRegistration& registration, VisitRecord& record) {
+    Outcome<VisitRegistration::Field> saveYes(VisitRegistration& registration, VisitRecord& record) {
         ScriptedAsk ask({registration.isNew()});
         return registration.save(record, ask.ask());
     }
@@ -158,30 +158,37 @@ TEST_P(VisitRegistrationTest, MissingNameDepartmentOrConsultantOrNoToTheQuestion
         QVariant department;
         QVariant consultant;
         std::vector<bool> answers;
-        ui::Outcome::Result result;
+        OutcomeResult result;
         QString title;
         QString text;
-        QString focus;
+        std::optional<VisitRegistration::Field> focus;
     };
     const std::vector<Case> cases{
-        {" ", 1, 1, {}, ui::Outcome::Result::Refused, "Name", "Enter Patient Name Please.", "Name"},
+        {" ",
+         1,
+         1,
+         {},
+         OutcomeResult::Refused,
+         "Name",
+         "Enter Patient Name Please.",
+         VisitRegistration::Field::Name},
         {"ALI",
          {},
          1,
          {},
-         ui::Outcome::Result::Refused,
+         OutcomeResult::Refused,
          "Department",
          "Select a department please.",
-         "Department"},
+         VisitRegistration::Field::Department},
         {"ALI",
          1,
          {},
          {},
-         ui::Outcome::Result::Refused,
+         OutcomeResult::Refused,
          "Consulantt",
          "Select a consultant please.",
-         "Consultant"},
-        {"ALI", 1, 1, {false}, ui::Outcome::Result::Declined, {}, {}, {}},
+         VisitRegistration::Field::Consultant},
+        {"ALI", 1, 1, {false}, OutcomeResult::Declined, {}, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
@@ -191,7 +198,7 @@ TEST_P(VisitRegistrationTest, MissingNameDepartmentOrConsultantOrNoToTheQuestion
         record.departmentId = c.department;
         record.consultantId = c.consultant;
         ScriptedAsk ask(c.answers);
-        const ui::Outcome outcome = registration.save(record, ask.ask());
+        const auto outcome = registration.save(record, ask.ask());
         EXPECT_EQ(outcome.result, c.result);
         EXPECT_EQ(outcome.notice.title, c.title);
         EXPECT_EQ(outcome.notice.text, c.text);
@@ -399,14 +406,14 @@ TEST_P(VisitDeleteTest, DeleteRemovesTheVisitWithEverythingOfItAndALonePatient) 
         bool anotherVisitOfThePatient;
         int opdEmerg;
         std::vector<bool> answers;
-        ui::Outcome::Result result;
+        OutcomeResult result;
         int patientsLeft;
     };
     const std::vector<Case> cases{
-        {"a patient's only visit", false, 0, {true}, ui::Outcome::Result::Done, 1},
-        {"one of two visits", true, 0, {true}, ui::Outcome::Result::Done, 2},
-        {"No to the question", false, 0, {false}, ui::Outcome::Result::Declined, 2},
-        {"an admitted patient", false, 1, {}, ui::Outcome::Result::Refused, 2},
+        {"a patient's only visit", false, 0, {true}, OutcomeResult::Done, 1},
+        {"one of two visits", true, 0, {true}, OutcomeResult::Done, 2},
+        {"No to the question", false, 0, {false}, OutcomeResult::Declined, 2},
+        {"an admitted patient", false, 1, {}, OutcomeResult::Refused, 2},
     };
     const std::string all = "1 2 1 1 1 1 1 1";
     for (const Case& c : cases) {
@@ -432,16 +439,15 @@ TEST_P(VisitDeleteTest, DeleteRemovesTheVisitWithEverythingOfItAndALonePatient) 
         ASSERT_EQ(registration.mrNumber(), "202612-00002");
         ASSERT_TRUE(registration.controls().remove);
         ScriptedAsk ask(c.answers);
-        const ui::Outcome outcome = registration.remove(ask.ask());
+        const auto outcome = registration.remove(ask.ask());
         EXPECT_EQ(outcome.result, c.result);
-        if (c.result == ui::Outcome::Result::Refused) {
+        if (c.result == OutcomeResult::Refused) {
             EXPECT_EQ(outcome.notice.title, "Admitted Patient");
             EXPECT_EQ(outcome.notice.text, "Admission Section patient cannot be deleted in this section.");
         } else {
             EXPECT_EQ(ask.asked, QStringList{"Delete: Do you want to delete this record?"});
         }
-        EXPECT_EQ(belongingsOf("202612-00002", 2),
-                  c.result == ui::Outcome::Result::Done ? "0 0 0 0 0 0 0 0" : all);
+        EXPECT_EQ(belongingsOf("202612-00002", 2), c.result == OutcomeResult::Done ? "0 0 0 0 0 0 0 0" : all);
         EXPECT_EQ(belongingsOf("202612-00001", 1), all) << "another visit keeps its rows";
         EXPECT_EQ(count("Patients"), c.patientsLeft);
         EXPECT_EQ(CountRecords(session(), "PHistory", "PRNo = ?", {"202612-00003"}),

@@ -116,7 +116,7 @@ TEST_P(MainWindowTest, ARefusedCommandShowsItsMessageAndOpensNothing) {
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_EQ(messages.shown().front().title, c.title);
         EXPECT_EQ(messages.shown().front().text, c.text);
-        EXPECT_EQ(messages.shown().front().icon, ui::MessageIcon::Stop);
+        EXPECT_EQ(messages.shown().front().icon, MessageIcon::Stop);
         EXPECT_FALSE(opened(c.screen));
     }
     messages.clear();

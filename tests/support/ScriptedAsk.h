@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Outcome.h"
+#include "core/Outcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +17,7 @@ public:
     explicit ScriptedAsk(const std::vector<bool>& answers = {})
         : answers_(answers.begin(), answers.end()) {}
 
-    ui::Ask ask() {
+    Ask ask() {
         return [this](const QString& title, const QString& text) {
             asked << title + ": " + text;
             if (answers_.empty()) {

@@ -13,7 +13,7 @@ namespace medvale::test {
 struct ShownMessage {
     QString title;
     QString text;
-    ui::MessageIcon icon;
+    MessageIcon icon;
     bool question = false;
     ui::DefaultAnswer preselected = ui::DefaultAnswer::Yes;
 };
@@ -39,12 +39,12 @@ public:
     void clear() { shown_.clear(); }
 
 private:
-    void display(const QString& title, const QString& text, ui::MessageIcon icon) override {
+    void display(const QString& title, const QString& text, MessageIcon icon) override {
         shown_.push_back({title, text, icon});
     }
 
     bool question(const QString& title, const QString& text, ui::DefaultAnswer preselected) override {
-        shown_.push_back({title, text, ui::MessageIcon::Question, true, preselected});
+        shown_.push_back({title, text, MessageIcon::Question, true, preselected});
         if (answers_.empty()) {
             ADD_FAILURE() << "Unexpected question \"" << title.toStdString() << "\": " << text.toStdString();
             return false;

@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
                 record.remarks = record.name;
                 record.departmentId = 1;
                 record.consultantId = 1;
-                const ui::Outcome outcome =
+                const auto outcome =
                     registration.save(record, [](const QString&, const QString&) { return true; });
                 if (!outcome.done())
                     throw DatabaseError(DatabaseError::Kind::Statement, outcome.notice.text);

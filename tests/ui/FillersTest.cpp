@@ -200,7 +200,7 @@ TEST_P(FillersTest, AppendListShowsAFailureAndLeavesTheListAlone) {
     ASSERT_EQ(messages().shown().size(), 1u);
     EXPECT_EQ(messages().shown()[0].title, "Error");
     EXPECT_EQ(messages().shown()[0].text, description);
-    EXPECT_EQ(messages().shown()[0].icon, ui::MessageIcon::Stop);
+    EXPECT_EQ(messages().shown()[0].icon, MessageIcon::Stop);
 }
 
 TEST_P(FillersTest, AppendListAfterALostConnectionReconnectsWithoutFilling) {

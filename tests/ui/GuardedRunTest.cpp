@@ -94,7 +94,7 @@ TEST_P(GuardedRunTest, StandardHandlingOfFailedDatabaseWork) {
         ASSERT_EQ(messages().shown().size(), c.errorShown ? 1u : 0u);
         if (c.errorShown) {
             EXPECT_EQ(messages().shown()[0].title, "Error");
-            EXPECT_EQ(messages().shown()[0].icon, ui::MessageIcon::Stop);
+            EXPECT_EQ(messages().shown()[0].icon, MessageIcon::Stop);
             EXPECT_FALSE(messages().shown()[0].text.isEmpty());
             if (c.steps[0] == Step::FailStatement) {
                 EXPECT_EQ(messages().shown()[0].text, badStatementError);

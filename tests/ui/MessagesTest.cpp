@@ -87,7 +87,7 @@ TEST(ScriptedMessagesDouble, StandsInForTheDialogsAndAnswersFromItsQueue) {
         EXPECT_FALSE(ui::CurrentMessages().askBeforeDeleting("Delete", "Delete this record?"));
         ASSERT_EQ(messages.shown().size(), 3u);
         EXPECT_EQ(messages.shown()[2].preselected, ui::DefaultAnswer::No);
-        EXPECT_EQ(messages.shown()[1].icon, ui::MessageIcon::Stop);
+        EXPECT_EQ(messages.shown()[1].icon, MessageIcon::Stop);
     }
     EXPECT_NE(dynamic_cast<ui::DialogMessages*>(&ui::CurrentMessages()), nullptr);
 }

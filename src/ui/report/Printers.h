@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringList>
+#include "core/PrinterList.h"
 
 namespace medvale::ui::report {
 
@@ -8,14 +8,8 @@ class PrintDocument;
 
 // The printers of this machine and the way a job reaches one. The program uses CurrentPrinters(),
 // the system's printers unless tests put a recording double in place (these machines have none).
-class Printers {
+class Printers : public PrinterList {
 public:
-    virtual ~Printers() = default;
-
-    // The names of the printers this machine offers.
-    virtual QStringList names() const = 0;
-    // The operating system's default printer; empty when there is none.
-    virtual QString systemDefault() const = 0;
     // Sends one print job: the whole document to the named printer. Throws ReportError when the
     // printer refuses it.
     virtual void send(const QString& printer, const PrintDocument& document) = 0;
