@@ -175,7 +175,7 @@ void ExtractBackupData(const CheckedBackup& backup, QIODevice& out) {
     if (!in.open(QIODevice::ReadOnly) || !in.seek(backup.dataOffset))
         throw BackupError(QString("The backup file %1 cannot be read.").arg(backup.file));
     if (HashData(in, backup.manifest.dataSize, &out) != backup.manifest.dataSha256 || !in.atEnd())
-        Refuse(backup.file, "changed while it was being restored.");
+        Refuse(backup.file, "changed while it was being read.");
 }
 
 LegacyBackup DetectLegacyBackup(const QString& file) {

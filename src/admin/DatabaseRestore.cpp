@@ -84,7 +84,7 @@ void RestoreChecked(const CheckedBackup& backup, const ConnectionSpec& target) {
 
 // A file from before backups carried a header has no digest and no manifest: the embedded database
 // gets its integrity check, a dump the completeness and row counts of its own text.
-void RestoreUnchecked(const QString& file, LegacyBackup kind, const ConnectionSpec& target) {
+void RestoreLegacy(const QString& file, LegacyBackup kind, const ConnectionSpec& target) {
     const Backend made = kind == LegacyBackup::SqliteFile ? Backend::Sqlite : Backend::Postgres;
     if (made != target.backend)
         throw BackupError(QString("The file %1 was made from a %2 database and cannot be restored into %3.")
@@ -116,11 +116,9 @@ void RestoreUnchecked(const QString& file, LegacyBackup kind, const ConnectionSp
 } // namespace
 
 void RestoreBackup(const QString& file, const ConnectionSpec& target, LegacyBackups legacy) {
-    if (!QFileInfo(file).isFile())
-        throw BackupError(QString("The backup file %1 does not exist.").arg(file));
     const LegacyBackup kind = DetectLegacyBackup(file);
     if (legacy == LegacyBackups::RestoreUnchecked && kind != LegacyBackup::None)
-        RestoreUnchecked(file, kind, target);
+        RestoreLegacy(file, kind, target);
     else
         RestoreChecked(CheckBackupFile(file, target.backend), target);
 }

@@ -4,6 +4,7 @@
 #include "admin/DatabaseBackup.h"
 #include "admin/PostgresTools.h"
 #include "database/Migrations.h"
+#include "support/FileBytes.h"
 
 #include <QRandomGenerator>
 
@@ -11,17 +12,6 @@ namespace medvale::test {
 namespace {
 
 using admin::BackupManifest;
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 QByteArray RandomBytes(int size, quint32 seed) {
     QRandomGenerator generator(seed);
