@@ -77,6 +77,7 @@ TEST_P(BackupRestoreTest, DamagedBackupsAreRefusedAndLeaveNothingBehind) {
     const QString file = backUp();
     ASSERT_FALSE(file.isEmpty());
     const admin::CheckedBackup good = admin::CheckBackupFile(file, backend());
+    EXPECT_EQ(good.manifest.schemaVersion, schema::NewestSchemaVersion());
     const QByteArray bytes = ReadAll(file);
     const QByteArray data = bytes.mid(good.dataOffset);
     const auto withManifest = [&](const std::function<void(BackupManifest&)>& change) {
