@@ -1,14 +1,16 @@
 #include "admin/DatabaseBackup.h"
 
+#include "admin/BackupChecks.h"
 #include "admin/PostgresTools.h"
 #include "core/QueryHelpers.h"
 #include "core/ServerVersion.h"
+#include "database/Migrations.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
-#include <QTextStream>
+#include <QTemporaryFile>
 
 #include <sqlite3.h>
 
@@ -42,41 +44,19 @@ sqlite3* SqliteHandle(Session& session) {
     return *static_cast<sqlite3* const*>(handle.constData());
 }
 
-QString Describe(const RowCounts& expected, const RowCounts& found) {
-    for (const auto& [table, rows] : expected) {
-        const auto other = found.find(table);
-        const qint64 copied = other == found.end() ? -1 : other->second;
-        if (copied != rows)
-            return QString("table %1 has %2 rows in the database but %3 in the copy")
-                .arg(table)
-                .arg(rows)
-                .arg(copied < 0 ? QString("none") : QString::number(copied));
-    }
-    return "the copy holds tables the database does not";
-}
-
-void CheckCounts(const RowCounts& expected, const RowCounts& found, const QString& file) {
-    if (expected != found)
-        throw BackupError(
-            QString("The backup %1 does not match the database: %2.").arg(file, Describe(expected, found)));
-}
-
-// Opens an embedded database file on its own connection and checks its integrity.
-RowCounts VerifySqliteFile(const QString& file) {
-    Session copy("BACKUP-CHECK", BaseFolder(QFileInfo(file).absolutePath()));
-    ConnectionSpec connectionSpec;
-    connectionSpec.sqlitePath = file;
-    copy.open(connectionSpec);
-    QSqlQuery check = copy.Execute("PRAGMA integrity_check");
-    const QString verdict = check.next() ? check.value(0).toString() : QString();
-    if (verdict != "ok")
-        throw BackupError(QString("The backup %1 is damaged: %2").arg(file, verdict));
-    return DatabaseBackup::CountRows(copy);
-}
-
-bool IsSqliteFile(const QString& file) {
-    QFile in(file);
-    return in.open(QIODevice::ReadOnly) && in.read(16) == QByteArray("SQLite format 3", 16);
+// Reads a written backup back as a restore would, and checks that its data holds the rows its
+// manifest records and that those are the rows counted in the snapshot.
+void VerifyBackup(const QString& file, const BackupManifest& written) {
+    const CheckedBackup backup = CheckBackupFile(file, written.backend);
+    CheckCounts(written.rowCounts, backup.manifest.rowCounts, file);
+    QTemporaryFile data(QFileInfo(file).absolutePath() + "/MDV_Backup_XXXXXX.check");
+    if (!data.open())
+        throw BackupError(QString("The backup %1 cannot be read back into the folder.").arg(file));
+    ExtractBackupData(backup, data);
+    data.close();
+    const RowCounts found = written.backend == Backend::Sqlite ? VerifySqliteFile(data.fileName(), file)
+                                                               : CountArchiveRows(data.fileName());
+    CheckCounts(backup.manifest.rowCounts, found, file);
 }
 
 } // namespace
@@ -98,76 +78,58 @@ BackupResult DatabaseBackup::backup(const QString& folder, const QDateTime& when
     const QString file = QDir(folder).absoluteFilePath(BackupFileName(DetectServerVersion(session_), when));
     if (QFile::exists(file))
         throw BackupError(QString("The backup file %1 exists already.").arg(file));
-    return session_.dialect().isSqlite() ? backupSqlite(file) : backupPostgres(file);
+    QTemporaryFile data(QDir(folder).absoluteFilePath("MDV_Backup_XXXXXX.data"));
+    if (!data.open())
+        throw BackupError(QString("The backup folder %1 cannot be written.").arg(folder));
+    data.close();
+
+    BackupManifest manifest;
+    manifest.backend = session_.dialect().isSqlite() ? Backend::Sqlite : Backend::Postgres;
+    manifest.programVersion = MEDVALE_VERSION;
+    manifest.made = when;
+    if (manifest.backend == Backend::Sqlite)
+        copySqlite(data.fileName(), manifest);
+    else
+        copyPostgres(data.fileName(), manifest);
+    manifest = WriteBackupFile(file, manifest, data.fileName());
+    try {
+        VerifyBackup(file, manifest);
+    } catch (const BackupError& error) {
+        QFile::remove(file);
+        throw BackupError(error.reason() + " The backup was removed.");
+    }
+    return {file, manifest.rowCounts};
 }
 
-BackupResult DatabaseBackup::backupSqlite(const QString& file) {
-    BackupResult result{file, {}};
-    {
-        ReadSnapshot snapshot(session_, "BEGIN");
-        result.rowCounts = CountRows(session_);
-        sqlite3* target = nullptr;
-        if (sqlite3_open(QFile::encodeName(file).constData(), &target) != SQLITE_OK) {
-            sqlite3_close(target);
-            throw BackupError(QString("The backup file %1 cannot be created.").arg(file));
-        }
-        sqlite3_backup* copy = sqlite3_backup_init(target, "main", SqliteHandle(session_), "main");
-        const int stepped = copy ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(target);
-        const int finished = copy ? sqlite3_backup_finish(copy) : SQLITE_ERROR;
-        const QString reason = QString::fromUtf8(sqlite3_errmsg(target));
+void DatabaseBackup::copySqlite(const QString& dataFile, BackupManifest& manifest) {
+    ReadSnapshot snapshot(session_, "BEGIN");
+    manifest.rowCounts = CountRows(session_);
+    manifest.schemaVersion = schema::RecordedSchemaVersion(session_);
+    sqlite3* target = nullptr;
+    if (sqlite3_open(QFile::encodeName(dataFile).constData(), &target) != SQLITE_OK) {
         sqlite3_close(target);
-        if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
-            QFile::remove(file);
-            throw BackupError(QString("The backup could not be written: %1").arg(reason));
-        }
+        throw BackupError(QString("The backup's copy %1 cannot be created.").arg(dataFile));
     }
-    CheckCounts(result.rowCounts, VerifySqliteFile(file), file);
-    return result;
+    sqlite3_backup* copy = sqlite3_backup_init(target, "main", SqliteHandle(session_), "main");
+    const int stepped = copy ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(target);
+    const int finished = copy ? sqlite3_backup_finish(copy) : SQLITE_ERROR;
+    const QString reason = QString::fromUtf8(sqlite3_errmsg(target));
+    sqlite3_close(target);
+    if (stepped != SQLITE_DONE || finished != SQLITE_OK)
+        throw BackupError(QString("The backup could not be written: %1").arg(reason));
 }
 
-BackupResult DatabaseBackup::backupPostgres(const QString& file) {
-    BackupResult result{file, {}};
-    {
-        ReadSnapshot snapshot(session_, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-        QSqlQuery exported = session_.Execute("SELECT pg_export_snapshot()");
-        if (!exported.next())
-            throw BackupError("The database did not export a snapshot for the backup.");
-        const QString snapshotId = exported.value(0).toString();
-        result.rowCounts = CountRows(session_);
-        RunPostgresTool("pg_dump", session_.connectionSpec(),
-                        {"--format=plain", "--no-owner", "--no-privileges", "--snapshot=" + snapshotId,
-                         "--file=" + file, "--dbname=" + session_.connectionSpec().database});
-    }
-    CheckCounts(result.rowCounts, CountDumpRows(file), file);
-    return result;
-}
-
-void DatabaseBackup::restore(const QString& file, const ConnectionSpec& target) {
-    if (!QFileInfo(file).isFile())
-        throw BackupError(QString("The backup file %1 does not exist.").arg(file));
-    const bool sqliteBackup = IsSqliteFile(file);
-    if (sqliteBackup != (target.backend == Backend::Sqlite))
-        throw BackupError(QString("The backup %1 was made from %2 and cannot be restored into %3.")
-                              .arg(file, sqliteBackup ? "an embedded database" : "a PostgreSQL database",
-                                   BackendName(target.backend)));
-    if (sqliteBackup) {
-        if (QFile::exists(target.sqlitePath))
-            throw BackupError(
-                QString("The database %1 exists already; it is not overwritten.").arg(target.sqlitePath));
-        VerifySqliteFile(file);
-        QDir().mkpath(QFileInfo(target.sqlitePath).absolutePath());
-        if (!QFile::copy(file, target.sqlitePath))
-            throw BackupError(QString("The database %1 cannot be written.").arg(target.sqlitePath));
-        return;
-    }
-    const RowCounts expected = CountDumpRows(file);
-    CreatePostgresDatabase(target);
-    RunPostgresTool("psql", target,
-                    {"--no-psqlrc", "--quiet", "--set=ON_ERROR_STOP=1", "--single-transaction",
-                     "--file=" + file, "--dbname=" + target.database});
-    Session restored("RESTORE-CHECK", BaseFolder(QDir::tempPath()));
-    restored.open(target);
-    CheckCounts(expected, CountRows(restored), file);
+void DatabaseBackup::copyPostgres(const QString& dataFile, BackupManifest& manifest) {
+    ReadSnapshot snapshot(session_, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    QSqlQuery exported = session_.Execute("SELECT pg_export_snapshot()");
+    if (!exported.next())
+        throw BackupError("The database did not export a snapshot for the backup.");
+    const QString snapshotId = exported.value(0).toString();
+    manifest.rowCounts = CountRows(session_);
+    manifest.schemaVersion = schema::RecordedSchemaVersion(session_);
+    RunPostgresTool("pg_dump", session_.connectionSpec(),
+                    {"--format=custom", "--no-owner", "--no-privileges", "--snapshot=" + snapshotId,
+                     "--file=" + dataFile, "--dbname=" + session_.connectionSpec().database});
 }
 
 } // namespace medvale::admin

@@ -135,6 +135,17 @@ void ApplyMigrations(Session& session, const std::vector<Migration>& migrations)
     }
 }
 
+int NewestSchemaVersion() {
+    return SchemaMigrations().back().version;
+}
+
+int RecordedSchemaVersion(Session& session) {
+    if (!TableExists(session, SchemaVersionTable))
+        return 0;
+    QSqlQuery newest = session.Execute("SELECT max(Version) FROM " + SchemaVersionTable);
+    return newest.next() ? newest.value(0).toInt() : 0;
+}
+
 bool IsCreatedByProgram(Session& session) {
     return TableExists(session, SchemaVersionTable) && IsRecorded(session, CreatedByProgramVersion);
 }

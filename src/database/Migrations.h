@@ -24,6 +24,11 @@ const std::vector<Migration>& SchemaMigrations();
 // first migration that fails (throws DatabaseError); the next run starts with it again.
 void ApplyMigrations(Session& session, const std::vector<Migration>& migrations = SchemaMigrations());
 
+// The newest migration this program knows, and the newest one recorded in a database (0 when it
+// records none). A database recording a newer one was last opened by a newer program.
+int NewestSchemaVersion();
+int RecordedSchemaVersion(Session& session);
+
 // Whether this program created the database (SchemaVersion holds the version 0 record). Only then
 // does an empty administrator password mean a first start.
 bool IsCreatedByProgram(Session& session);

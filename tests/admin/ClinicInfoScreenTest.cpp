@@ -6,6 +6,7 @@
 #include "core/QueryHelpers.h"
 #include "database/Migrations.h"
 #include "database/Tables.h"
+#include "support/FileBytes.h"
 #include "support/ScreenChecks.h"
 
 #include <QBuffer>
@@ -24,17 +25,6 @@ namespace {
 
 using admin::ClinicInformation;
 using admin::ClinicInfoScreen;
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // A real JPEG picture padded to exactly `size` bytes (readers stop at its end marker).
 QByteArray LogoOfSize(qsizetype size) {

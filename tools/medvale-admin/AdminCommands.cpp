@@ -3,6 +3,7 @@
 #include "admin/AdministratorPassword.h"
 #include "admin/DatabaseBackup.h"
 #include "admin/DatabaseCheck.h"
+#include "admin/DatabaseRestore.h"
 #include "admin/DemoClinic.h"
 #include "admin/PostgresTools.h"
 #include "core/DataServer.h"
@@ -137,7 +138,8 @@ int Backup(const AdminOptions& options, QTextStream& out) {
 
 int Restore(const AdminOptions& options, QTextStream& out) {
     const ConnectionSpec target = TargetOf(options);
-    DatabaseBackup::restore(options.arguments.first(), target);
+    RestoreBackup(options.arguments.first(), target,
+                  options.unverified ? LegacyBackups::RestoreUnchecked : LegacyBackups::Refuse);
     out << "Restored " << options.arguments.first() << " into "
         << (target.backend == Backend::Sqlite ? target.sqlitePath : target.database) << ".\n";
     return 0;

@@ -16,7 +16,9 @@ Commands:
   backup FOLDER   write a verified backup into FOLDER, named after the server and
                   the date and time
   restore FILE    restore a backup into a new database named by --server and
-                  --database; a database that exists is never overwritten
+                  --database, after checking the file's header and digest; a
+                  database that exists is never overwritten, a failed restore
+                  leaves none behind
 
 Options:
   --server TEXT        the "Data Server:" text: empty, LOCAL or this computer's
@@ -31,6 +33,9 @@ Options:
                        else the per-user folder)
   --password-file FILE init: the file holding the administrator password on its
                        first line; "-" reads standard input
+  --unverified         restore: also accept a backup written before backups
+                       carried a checked header (a bare SQLite file or a plain
+                       dump), with the checks such a file allows
   -h, --help           show this text
 
 Exit codes: 0 done, 1 failed or problems found, 2 wrong command line.
@@ -62,6 +67,10 @@ std::optional<AdminOptions> ParseAdminOptions(const QStringList& arguments, QStr
         const QString argument = arguments.at(i);
         if (argument == "-h" || argument == "--help" || argument == "help") {
             options.help = true;
+            continue;
+        }
+        if (argument == "--unverified") {
+            options.unverified = true;
             continue;
         }
         const QString name = argument.section('=', 0, 0);
@@ -102,6 +111,10 @@ std::optional<AdminOptions> ParseAdminOptions(const QStringList& arguments, QStr
     if (options.arguments.size() != wanted) {
         error = wanted ? QString("%1 needs exactly one argument.").arg(options.command)
                        : QString("%1 takes no argument.").arg(options.command);
+        return std::nullopt;
+    }
+    if (options.unverified && options.command != "restore") {
+        error = "--unverified applies to restore only.";
         return std::nullopt;
     }
     if (options.mode != "Client" && options.mode != "Server") {

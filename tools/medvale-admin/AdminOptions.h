@@ -16,6 +16,7 @@ struct AdminOptions {
     QString database;
     QString baseFolder;
     QString passwordFile;
+    bool unverified = false;
     bool help = false;
 };
 
