@@ -146,22 +146,25 @@ void ExpenseEntryTab::refreshList() {
 }
 
 void ExpenseEntryTab::save() {
-    ui::RunGuarded(session_, [this] {
-        const QVariant head = head_->currentData();
-        const ExpenseEntry entry{date_->date(),
-                                 head.isValid() ? std::optional(head.toLongLong()) : std::nullopt,
-                                 details_->toPlainText(), amount_->text()};
-        const auto outcome = book_.save(entry);
-        if (!outcome.done()) {
-            ui::widgets::ShowNotice(outcome.notice);
-            if (outcome.focus)
-                focusField(*outcome.focus);
-            return;
-        }
-        number_->setText(QString::number(book_.current().value_or(0)));
-        refreshList();
-        clear_->setFocus();
-    });
+    ui::RunGuarded(
+        session_,
+        [this] {
+            const QVariant head = head_->currentData();
+            const ExpenseEntry entry{date_->date(),
+                                     head.isValid() ? std::optional(head.toLongLong()) : std::nullopt,
+                                     details_->toPlainText(), amount_->text()};
+            const auto outcome = book_.save(entry);
+            if (!outcome.done()) {
+                ui::widgets::ShowNotice(outcome.notice);
+                if (outcome.focus)
+                    focusField(*outcome.focus);
+                return;
+            }
+            number_->setText(QString::number(book_.current().value_or(0)));
+            refreshList();
+            clear_->setFocus();
+        },
+        ui::AfterReconnect::ReportSave);
 }
 
 void ExpenseEntryTab::focusField(ExpenseBook::EntryField field) {
@@ -205,15 +208,18 @@ void ExpenseEntryTab::edit() {
 }
 
 void ExpenseEntryTab::remove() {
-    ui::RunGuarded(session_, [this] {
-        const Outcome<> outcome = book_.remove(ui::widgets::AskNoFirst);
-        if (outcome.refused())
-            ui::widgets::ShowNotice(outcome.notice);
-        if (!outcome.done())
-            return;
-        clear();
-        refreshList();
-    });
+    ui::RunGuarded(
+        session_,
+        [this] {
+            const Outcome<> outcome = book_.remove(ui::widgets::AskNoFirst);
+            if (outcome.refused())
+                ui::widgets::ShowNotice(outcome.notice);
+            if (!outcome.done())
+                return;
+            clear();
+            refreshList();
+        },
+        ui::AfterReconnect::ReportDelete);
 }
 
 } // namespace medvale::accounts

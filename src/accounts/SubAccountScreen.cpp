@@ -173,30 +173,34 @@ void SubAccountScreen::focusField(std::optional<SubAccountCatalogue::Field> fiel
 }
 
 void SubAccountScreen::save() {
-    runGuarded([this] {
-        const SubAccountEntry entry{title(), id_->text(), name_->text(), charges_->text(),
-                                    loadByDefault_->isChecked()};
-        const auto outcome = catalogue_.save(entry);
-        if (!outcome.done()) {
-            ui::widgets::ShowNotice(outcome.notice);
-            focusField(outcome.focus);
-            return;
-        }
-        id_->setText(QString::number(outcome.value));
-        refreshGrid();
-    });
+    runGuarded(
+        [this] {
+            const SubAccountEntry entry{title(), id_->text(), name_->text(), charges_->text(),
+                                        loadByDefault_->isChecked()};
+            const auto outcome = catalogue_.save(entry);
+            if (!outcome.done()) {
+                ui::widgets::ShowNotice(outcome.notice);
+                focusField(outcome.focus);
+                return;
+            }
+            id_->setText(QString::number(outcome.value));
+            refreshGrid();
+        },
+        ui::AfterReconnect::ReportSave);
 }
 
 void SubAccountScreen::remove() {
-    runGuarded([this] {
-        const auto outcome = catalogue_.remove(title(), id_->text(), ui::widgets::AskNoFirst);
-        if (outcome.refused()) {
-            ui::widgets::ShowNotice(outcome.notice);
-            focusField(outcome.focus);
-        }
-        if (outcome.done())
-            refreshGrid();
-    });
+    runGuarded(
+        [this] {
+            const auto outcome = catalogue_.remove(title(), id_->text(), ui::widgets::AskNoFirst);
+            if (outcome.refused()) {
+                ui::widgets::ShowNotice(outcome.notice);
+                focusField(outcome.focus);
+            }
+            if (outcome.done())
+                refreshGrid();
+        },
+        ui::AfterReconnect::ReportDelete);
 }
 
 void SubAccountScreen::report() {

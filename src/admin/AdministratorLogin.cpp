@@ -56,6 +56,8 @@ bool AdministratorLogin::login(const QString& typed) {
 Outcome<AdministratorLogin::Field>
 AdministratorLogin::change(const QString& oldPassword, const QString& newPassword, const QString& confirm) {
     using Result = Outcome<Field>;
+    if (!SignedInAsAdministrator(session_))
+        return AdministratorOnly<Field>();
     if (!check(oldPassword))
         return Result::Stop("Password", "Administrator Password in incorrect. Re-try please.",
                             Field::OldPassword);

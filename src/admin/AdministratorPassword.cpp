@@ -25,6 +25,10 @@ void SetAdministratorPassword(Session& session, const QString& password) {
     });
 }
 
+bool SignedInAsAdministrator(const Session& session) {
+    return session.values().administratorLogin;
+}
+
 bool NeedsFirstAdministratorPassword(Session& session) {
     if (!schema::IsCreatedByProgram(session))
         return false;

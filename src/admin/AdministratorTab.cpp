@@ -57,13 +57,16 @@ void AdministratorTab::clear() {
 void AdministratorTab::save() {
     using Field = AdministratorLogin::Field;
     bool changed = false;
-    ui::RunGuarded(session_, [&] {
-        const auto outcome =
-            AdministratorLogin(session_).change(oldPassword_->text(), newPassword_->text(), confirm_->text());
-        changed = ui::widgets::ShowRefusal(outcome);
-        if (outcome.focus)
-            (outcome.focus == Field::OldPassword ? oldPassword_ : newPassword_)->setFocus();
-    });
+    ui::RunGuarded(
+        session_,
+        [&] {
+            const auto outcome = AdministratorLogin(session_).change(oldPassword_->text(),
+                                                                     newPassword_->text(), confirm_->text());
+            changed = ui::widgets::ShowRefusal(outcome);
+            if (outcome.focus)
+                (outcome.focus == Field::OldPassword ? oldPassword_ : newPassword_)->setFocus();
+        },
+        ui::AfterReconnect::ReportSave);
     if (!changed)
         return;
     clear();

@@ -63,15 +63,18 @@ void ChangePasswordScreen::load() {
 
 void ChangePasswordScreen::save() {
     bool changed = false;
-    ui::RunGuarded(session(), [&] {
-        const auto outcome =
-            PasswordChange(session()).change(previous_->text(), newPassword_->text(), confirm_->text());
-        changed = ui::widgets::ShowRefusal(outcome);
-        if (outcome.focus) {
-            QLineEdit* fields[] = {previous_, newPassword_, confirm_};
-            fields[static_cast<int>(*outcome.focus)]->setFocus();
-        }
-    });
+    ui::RunGuarded(
+        session(),
+        [&] {
+            const auto outcome =
+                PasswordChange(session()).change(previous_->text(), newPassword_->text(), confirm_->text());
+            changed = ui::widgets::ShowRefusal(outcome);
+            if (outcome.focus) {
+                QLineEdit* fields[] = {previous_, newPassword_, confirm_};
+                fields[static_cast<int>(*outcome.focus)]->setFocus();
+            }
+        },
+        ui::AfterReconnect::ReportSave);
     if (!changed)
         return;
     for (QLineEdit* field : {previous_, newPassword_, confirm_})

@@ -157,12 +157,15 @@ void ClinicInfoScreen::save() {
     details.printDoctorInHeading = doctorInHeading_->isChecked();
     details.topMargin = topMargin_->text();
     bool saved = false;
-    ui::RunGuarded(session(), [&] {
-        const auto outcome = information_.save(details);
-        saved = ui::widgets::ShowRefusal(outcome);
-        if (outcome.focus)
-            focusField(*outcome.focus);
-    });
+    ui::RunGuarded(
+        session(),
+        [&] {
+            const auto outcome = information_.save(details);
+            saved = ui::widgets::ShowRefusal(outcome);
+            if (outcome.focus)
+                focusField(*outcome.focus);
+        },
+        ui::AfterReconnect::ReportSave);
     if (saved)
         ui::CurrentMessages().inform("Information", "Information Seved");
 }

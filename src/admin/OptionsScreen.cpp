@@ -153,7 +153,8 @@ void OptionsScreen::save() {
         options.print[kind] = {print_[kind].directly->isChecked(), print_[kind].copies->value()};
     options.printLabReportHeading = labReportHeading_->isChecked();
     options.printTestResultOnCombinedReport = combinedReport_->isChecked();
-    ui::RunGuarded(session(), [&] { ui::widgets::ShowRefusal(options_.save(options)); });
+    ui::RunGuarded(
+        session(), [&] { ui::widgets::ShowRefusal(options_.save(options)); }, ui::AfterReconnect::ReportSave);
 }
 
 void OptionsScreen::combinedReportChanged() {

@@ -1,5 +1,6 @@
 #include "admin/RightsEditor.h"
 
+#include "admin/AdministratorPassword.h"
 #include "admin/RightsLayout.h"
 #include "core/QueryHelpers.h"
 #include "core/Transaction.h"
@@ -23,7 +24,9 @@ UserRightsForm RightsEditor::load(qint64 userId) {
     return form;
 }
 
-void RightsEditor::save(qint64 userId, const UserRightsForm& form) {
+Outcome<> RightsEditor::save(qint64 userId, const UserRightsForm& form) {
+    if (!SignedInAsAdministrator(session_))
+        return AdministratorOnly();
     RunSave(session_, [&] {
         EnsureSectionRows(session_, userId);
         const std::vector<Right> editable = EditableRights();
@@ -44,6 +47,7 @@ void RightsEditor::save(qint64 userId, const UserRightsForm& form) {
         }
         session_.Execute("UPDATE Users SET SeePat = ? WHERE UID = ?", {form.seePatient, userId});
     });
+    return Outcome<>::Done();
 }
 
 void RightsEditor::SetSection(RightsMatrix& rights, int section, bool granted) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Outcome.h"
 #include "core/Rights.h"
 #include "core/Session.h"
 
@@ -31,7 +32,7 @@ public:
     UserRightsForm load(qint64 userId);
     // Writes the rights the editor shows (EditableRights) and the "See Patient of " setting in one
     // transaction; every other flag keeps its stored value.
-    void save(qint64 userId, const UserRightsForm& form);
+    Outcome<> save(qint64 userId, const UserRightsForm& form);
 
     // Ticking a section's own box. Unticking it also unticks every detail its tab shows.
     static void SetSection(RightsMatrix& rights, int section, bool granted);

@@ -1,5 +1,6 @@
 #include "admin/UserAccounts.h"
 
+#include "admin/AdministratorPassword.h"
 #include "admin/RightsEditor.h"
 #include "core/Passwords.h"
 #include "core/QueryHelpers.h"
@@ -51,8 +52,11 @@ UserFilter UserAccounts::filter() {
     return UserFilter::ActiveOnly;
 }
 
-void UserAccounts::setFilter(UserFilter filter) {
+Outcome<> UserAccounts::setFilter(UserFilter filter) {
+    if (!SignedInAsAdministrator(session_))
+        return AdministratorOnly();
     Settings(session_).write(cells::UserListFilter, static_cast<int>(filter));
+    return Outcome<>::Done();
 }
 
 QString UserAccounts::GridQuery(UserFilter filter) {
@@ -73,6 +77,8 @@ qint64 UserAccounts::proposedNumber() {
 
 Outcome<UserAccounts::Field, qint64> UserAccounts::save(const UserForm& form) {
     using Result = Outcome<Field, qint64>;
+    if (!SignedInAsAdministrator(session_))
+        return AdministratorOnly<Field, qint64>();
     if (form.name.trimmed().isEmpty())
         return Result::Stop("Name", "Enter User Name please.", Field::Name);
     const QString address = OrDefault(form.address, "ABC");
@@ -105,6 +111,8 @@ Outcome<UserAccounts::Field, qint64> UserAccounts::save(const UserForm& form) {
 }
 
 Outcome<> UserAccounts::checkDeletable(qint64 userId) {
+    if (!SignedInAsAdministrator(session_))
+        return AdministratorOnly();
     for (const auto& [table, message] : UserRecordTables())
         if (RecordExists(session_, table, "UID", "UID = ?", {userId}))
             return Outcome<>::Stop("Delete", message);

@@ -36,7 +36,7 @@ public:
 
     // The stored filter; a Null cell becomes "Active Only" first.
     UserFilter filter();
-    void setFilter(UserFilter filter);
+    Outcome<> setFilter(UserFilter filter);
     // The grid's query under a filter: number, name, address, contact, "Yes"/"No". Passwords are
     // never read.
     static QString GridQuery(UserFilter filter);

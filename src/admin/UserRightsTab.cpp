@@ -2,6 +2,7 @@
 
 #include "admin/RightsLayout.h"
 #include "ui/Fillers.h"
+#include "ui/FormWidgets.h"
 #include "ui/GuardedRun.h"
 #include "ui/Messages.h"
 
@@ -125,7 +126,11 @@ void UserRightsTab::save() {
         return;
     const qint64 userId = users_->currentData().toLongLong();
     const UserRightsForm form{shownRights(), seePatient()};
-    if (ui::RunGuarded(session_, [&] { editor_.save(userId, form); }))
+    bool saved = false;
+    ui::RunGuarded(
+        session_, [&] { saved = ui::widgets::ShowRefusal(editor_.save(userId, form)); },
+        ui::AfterReconnect::ReportSave);
+    if (saved)
         ui::CurrentMessages().inform("Rights", "User Right saved.");
 }
 

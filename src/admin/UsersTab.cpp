@@ -134,8 +134,8 @@ void UsersTab::fillGrid() {
 
 void UsersTab::chooseFilter(UserFilter filter) {
     ui::RunGuarded(session_, [&] {
-        users_.setFilter(filter);
-        fillGrid();
+        if (ui::widgets::ShowRefusal(users_.setFilter(filter)))
+            fillGrid();
     });
 }
 
@@ -155,18 +155,21 @@ void UsersTab::editRow(int row) {
 void UsersTab::save() {
     const UserForm form{editedUser_,      name_->text(),     address_->text(),
                         contact_->text(), password_->text(), active_->isChecked()};
-    ui::RunGuarded(session_, [&] {
-        const auto outcome = users_.save(form);
-        if (!ui::widgets::ShowRefusal(outcome)) {
-            if (outcome.focus)
-                focusField(*outcome.focus);
-            return;
-        }
-        editedUser_ = outcome.value;
-        number_->setText(QString::number(outcome.value));
-        password_->clear();
-        fillGrid();
-    });
+    ui::RunGuarded(
+        session_,
+        [&] {
+            const auto outcome = users_.save(form);
+            if (!ui::widgets::ShowRefusal(outcome)) {
+                if (outcome.focus)
+                    focusField(*outcome.focus);
+                return;
+            }
+            editedUser_ = outcome.value;
+            number_->setText(QString::number(outcome.value));
+            password_->clear();
+            fillGrid();
+        },
+        ui::AfterReconnect::ReportSave);
 }
 
 void UsersTab::remove() {

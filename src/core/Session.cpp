@@ -3,6 +3,8 @@
 #include "core/DataServer.h"
 #include "core/PostgresLogin.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <atomic>
@@ -19,6 +21,15 @@ QString NewConnectionName() {
     return QString("medvale-session-%1").arg(++counter);
 }
 
+// The lock file of one user's sign-in on one workstation; the name is hashed, since a workstation's
+// name may hold characters a file name cannot.
+QString SignInFile(const BaseFolder& folder, const QString& workstation, qint64 userId) {
+    const QByteArray key =
+        QCryptographicHash::hash(workstation.toLower().toUtf8(), QCryptographicHash::Sha256);
+    return folder.file(
+        QString("MDV/SignIn-%1-%2.lock").arg(QString::fromLatin1(key.toHex().left(16))).arg(userId));
+}
+
 } // namespace
 
 Session::Session(QString workstation, BaseFolder baseFolder, std::shared_ptr<const Clock> clock)
@@ -27,6 +38,7 @@ Session::Session(QString workstation, BaseFolder baseFolder, std::shared_ptr<con
     , clock_(std::move(clock)) {}
 
 Session::~Session() {
+    releaseSignIn();
     close();
 }
 
@@ -115,6 +127,63 @@ bool Session::isOpen() const {
 
 void Session::RecoverConnection() {
     open(spec_);
+    if (signedInUser_ && dialect_.isPostgres() && !lockSignIn(*signedInUser_))
+        throw DatabaseError(DatabaseError::Kind::Statement,
+                            "The connection was restored, but this user has signed in again on this "
+                            "workstation meanwhile.");
+}
+
+bool Session::claimSignIn(qint64 userId) {
+    if (signedInUser_ == userId)
+        return true;
+    releaseSignIn();
+    if (!lockSignIn(userId))
+        return false;
+    signedInUser_ = userId;
+    return true;
+}
+
+void Session::releaseSignIn() {
+    if (!signedInUser_)
+        return;
+    unlockSignIn();
+    signedInUser_.reset();
+}
+
+bool Session::lockSignIn(qint64 userId) {
+    if (dialect_.isPostgres()) {
+        QSqlQuery claimed = Execute(dialect_.claimSignIn(), {workstation_, userId});
+        return claimed.next() && claimed.value(0).toBool();
+    }
+    const QString path = SignInFile(baseFolder_, workstation_, userId);
+    QDir().mkpath(QFileInfo(path).path());
+    auto file = std::make_unique<QLockFile>(path);
+    // Never stale by age: only a lock whose process has died is taken over.
+    file->setStaleLockTime(0);
+    if (!file->tryLock(0))
+        return false;
+    signInFile_ = std::move(file);
+    return true;
+}
+
+void Session::unlockSignIn() {
+    signInFile_.reset();
+    if (!dialect_.isPostgres() || !isOpen())
+        return;
+    try {
+        Execute(dialect_.releaseSignIn(), {workstation_, *signedInUser_});
+    } catch (const DatabaseError&) {
+        // A connection that went away took its lock with it.
+    }
+}
+
+std::optional<bool> Session::SettleCommit() {
+    if (!commitInDoubt_)
+        return std::nullopt;
+    const qint64 transaction = *commitInDoubt_;
+    commitInDoubt_.reset();
+    QSqlQuery status = Execute(dialect_.transactionStatusQuery(), {transaction});
+    return status.next() && status.value(0).toString() == "committed";
 }
 
 QSqlQuery Session::Execute(const QString& sql, const QVariantList& values) {

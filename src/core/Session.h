@@ -6,10 +6,12 @@
 #include "core/SessionValues.h"
 #include "core/SqlDialect.h"
 
+#include <QLockFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 
 namespace medvale {
 
@@ -46,8 +48,23 @@ public:
     void open(const ConnectionSpec& connectionSpec);
     void close();
     bool isOpen() const;
-    // Closes the session if it is open and opens it again on the same target.
+    // Closes the session if it is open and opens it again on the same target, with the sign-in it
+    // held.
     void RecoverConnection();
+
+    // Claims the one live sign-in of the user on this workstation, in place of any sign-in this
+    // session held; false when another program holds it (on SQLite a lock file in the base folder,
+    // given up by a process that died; on PostgreSQL a lock the server gives up with the connection).
+    bool claimSignIn(qint64 userId);
+    void releaseSignIn();
+
+    // Writing transactions begun on this session so far: tells whether some work began to write.
+    quint64 writesBegun() const { return writesBegun_; }
+    // The COMMIT of the transaction with this id was sent, and its answer lost with the connection.
+    void noteCommitInDoubt(qint64 transactionId) { commitInDoubt_ = transactionId; }
+    // After a recovered connection: whether the COMMIT whose answer was lost with the connection took
+    // effect; nothing when no COMMIT was in doubt. Asked once.
+    std::optional<bool> SettleCommit();
 
     // Runs one statement with `?` placeholders bound to `values`, in order. A SELECT returns its rows
     // as a query read from the first row on.
@@ -72,6 +89,8 @@ private:
 
     DatabaseError errorOf(const QSqlError& error);
     bool connectionAlive();
+    bool lockSignIn(qint64 userId);
+    void unlockSignIn();
 
     QString workstation_;
     BaseFolder baseFolder_;
@@ -83,6 +102,10 @@ private:
     bool serverMode_ = true;
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;
+    quint64 writesBegun_ = 0;
+    std::optional<qint64> commitInDoubt_;
+    std::optional<qint64> signedInUser_;
+    std::unique_ptr<QLockFile> signInFile_;
     SessionValues values_;
 };
 

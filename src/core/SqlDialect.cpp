@@ -19,12 +19,31 @@ QString SqlDialect::beginTransaction() const {
 
 QStringList SqlDialect::connectionSetup() const {
     if (isSqlite())
-        return {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA synchronous=NORMAL"};
+        // Deleted and overwritten values (a replaced password) are zeroed in the file, not left behind.
+        return {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA synchronous=NORMAL",
+                "PRAGMA secure_delete=FAST"};
     return {"SET client_encoding TO 'UTF8'", "SET DateStyle TO 'ISO, YMD'"};
 }
 
 QString SqlDialect::counterLock() const {
     return isSqlite() ? QString() : "SELECT pg_advisory_xact_lock(hashtext(?))";
+}
+
+// Two 32-bit keys: a space of their own, apart from the counters' one-key locks.
+QString SqlDialect::claimSignIn() const {
+    return isSqlite() ? QString() : "SELECT pg_try_advisory_lock(hashtext(?), ?)";
+}
+
+QString SqlDialect::releaseSignIn() const {
+    return isSqlite() ? QString() : "SELECT pg_advisory_unlock(hashtext(?), ?)";
+}
+
+QString SqlDialect::transactionIdQuery() const {
+    return isSqlite() ? QString() : "SELECT txid_current()";
+}
+
+QString SqlDialect::transactionStatusQuery() const {
+    return isSqlite() ? QString() : "SELECT txid_status(?)";
 }
 
 bool SqlDialect::isConflict(const QSqlError& error) const {

@@ -31,6 +31,16 @@ public:
     // Inside a transaction: waits for the lock of one numbering counter, bound to the counter's name,
     // until the transaction ends. Empty on SQLite, whose writing transactions already exclude each other.
     QString counterLock() const;
+    // One live sign-in per workstation and user, bound to the workstation's name and the user's
+    // number: a lock held by the connection until it ends or releases it, one row true when taken.
+    // Empty on SQLite, where a lock file in the base folder does this.
+    QString claimSignIn() const;
+    QString releaseSignIn() const;
+    // The id of the running writing transaction, read just before COMMIT, and the status of that id
+    // ("committed", "aborted", "in progress") asked after a lost connection was recovered. Empty on
+    // SQLite, whose COMMIT cannot be left in doubt by a lost connection.
+    QString transactionIdQuery() const;
+    QString transactionStatusQuery() const;
     // The hidden column that tells apart rows of a table without a key.
     QString rowId() const { return isSqlite() ? "rowid" : "ctid"; }
     // Whether a failed statement was a conflict with another writer (unique key, busy, deadlock).

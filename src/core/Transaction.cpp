@@ -8,6 +8,7 @@ Transaction::Transaction(Session& session)
     : session_(session)
     , outermost_(session.transactionDepth_ == 0) {
     if (outermost_) {
+        ++session_.writesBegun_;
         session_.Execute(session_.dialect().beginTransaction());
         session_.rollbackOnly_ = false;
     }
@@ -43,7 +44,21 @@ void Transaction::commit() {
     if (session_.rollbackOnly_)
         throw DatabaseError(DatabaseError::Kind::Statement,
                             "The save was not completed: part of it failed, so nothing was written.");
-    session_.Execute("COMMIT");
+    // The transaction's id, so that a COMMIT whose answer is lost with the connection can be settled
+    // once the connection is back.
+    std::optional<qint64> id;
+    if (const QString idQuery = session_.dialect().transactionIdQuery(); !idQuery.isEmpty()) {
+        QSqlQuery current = session_.Execute(idQuery);
+        if (current.next())
+            id = current.value(0).toLongLong();
+    }
+    try {
+        session_.Execute("COMMIT");
+    } catch (const DatabaseError& error) {
+        if (error.connectionLost() && id)
+            session_.noteCommitInDoubt(*id);
+        throw;
+    }
     --session_.transactionDepth_;
     done_ = true;
 }

@@ -1,5 +1,8 @@
 #include "database/Migrations.h"
 
+#include "core/Base64Text.h"
+#include "core/Passwords.h"
+#include "core/Settings.h"
 #include "core/Transaction.h"
 #include "database/SchemaCatalog.h"
 #include "database/SchemaChanges.h"
@@ -77,6 +80,29 @@ void IndexChargeLookups(Session& session) {
     session.Execute("CREATE INDEX IF NOT EXISTS IX_PAccount_SNO2 ON PAccount (SNO2)");
 }
 
+// An older program kept users' passwords as plain text and the administrator's as Base64: every
+// such value is replaced by its hash at once, so none stays readable for users who have not logged
+// in since. Logins check the hash of the same text, so every password still works; an empty
+// administrator cell keeps its meaning (the old-database default).
+void HashLegacyPasswords(Session& session) {
+    QSqlQuery users = session.Execute("SELECT UID, PW FROM Users WHERE PW IS NOT NULL");
+    std::vector<std::pair<qint64, QString>> legacy;
+    while (users.next())
+        if (!IsPasswordHash(users.value(1).toString()))
+            legacy.emplace_back(users.value(0).toLongLong(), users.value(1).toString());
+    users = QSqlQuery();
+    for (const auto& [uid, plain] : legacy)
+        session.Execute("UPDATE Users SET PW = ? WHERE UID = ?", {HashPassword(plain), uid});
+
+    const SettingCell& cell = cells::AdminPassword;
+    QSqlQuery stored =
+        session.Execute(QString("SELECT %1 FROM %2 WHERE SNO = ?").arg(cell.column, cell.table), {cell.sno});
+    const QString administrator = stored.next() ? stored.value(0).toString() : QString();
+    stored = QSqlQuery();
+    if (!administrator.isEmpty() && !IsPasswordHash(administrator))
+        Settings(session).write(cell, HashPassword(DecodeBase64(administrator)));
+}
+
 std::vector<Migration> AllMigrations() {
     return {
         {1, "Visit serials follow their MR numbers", AlignVisitSerials},
@@ -85,6 +111,7 @@ std::vector<Migration> AllMigrations() {
         {4, "The main reports' top margin has a settings row of its own", AddReportTopMarginRow},
         {5, "Sub-account items are numbered within their account title", KeySubAccountsByTitle},
         {6, "Charge rows are found by visit and by catalogue item through indexes", IndexChargeLookups},
+        {9, "Passwords an older program kept readable are hashed", HashLegacyPasswords},
     };
 }
 

@@ -99,13 +99,15 @@ void CatalogueDialog::remove() {
     const qint64 id = selectedId();
     if (id == 0)
         return;
-    runGuarded([this, id] {
-        const Outcome<> outcome = removeEntry(id);
-        if (outcome.refused())
-            ui::widgets::ShowNotice(outcome.notice);
-        if (outcome.done())
-            refreshGrid();
-    });
+    runGuarded(
+        [this, id] {
+            const Outcome<> outcome = removeEntry(id);
+            if (outcome.refused())
+                ui::widgets::ShowNotice(outcome.notice);
+            if (outcome.done())
+                refreshGrid();
+        },
+        ui::AfterReconnect::ReportDelete);
 }
 
 void CatalogueDialog::print() {

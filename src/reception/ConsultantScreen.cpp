@@ -86,27 +86,29 @@ void ConsultantScreen::refreshGrid() {
 }
 
 void ConsultantScreen::save() {
-    runGuarded([this] {
-        const ConsultantEntry typed{id_->text(),      name_->text(),       department_->currentData(),
-                                    profTag_->text(), degree_->text(),     pmdc_->text(),
-                                    fee_->text(),     active_->isChecked()};
-        const auto outcome = catalogue_.save(typed, ui::widgets::AskNoFirst);
-        if (outcome.refused()) {
-            ui::widgets::ShowNotice(outcome.notice);
-            if (outcome.focus == ConsultantCatalogue::Field::Name)
-                name_->setFocus();
-            else if (outcome.focus == ConsultantCatalogue::Field::ProfTag)
-                profTag_->setFocus();
-        }
-        if (!outcome.done())
-            return;
-        const ConsultantEntry& entry = outcome.value;
-        id_->setText(entry.id);
-        degree_->setText(entry.degree);
-        pmdc_->setText(entry.pmdc);
-        fee_->setText(entry.fee);
-        refreshGrid();
-    });
+    runGuarded(
+        [this] {
+            const ConsultantEntry typed{id_->text(),      name_->text(),       department_->currentData(),
+                                        profTag_->text(), degree_->text(),     pmdc_->text(),
+                                        fee_->text(),     active_->isChecked()};
+            const auto outcome = catalogue_.save(typed, ui::widgets::AskNoFirst);
+            if (outcome.refused()) {
+                ui::widgets::ShowNotice(outcome.notice);
+                if (outcome.focus == ConsultantCatalogue::Field::Name)
+                    name_->setFocus();
+                else if (outcome.focus == ConsultantCatalogue::Field::ProfTag)
+                    profTag_->setFocus();
+            }
+            if (!outcome.done())
+                return;
+            const ConsultantEntry& entry = outcome.value;
+            id_->setText(entry.id);
+            degree_->setText(entry.degree);
+            pmdc_->setText(entry.pmdc);
+            fee_->setText(entry.fee);
+            refreshGrid();
+        },
+        ui::AfterReconnect::ReportSave);
 }
 
 void ConsultantScreen::pick(int row, qint64 id) {

@@ -49,19 +49,21 @@ void DepartmentScreen::refreshGrid() {
 }
 
 void DepartmentScreen::save() {
-    runGuarded([this] {
-        const auto outcome = catalogue_.save(id_->text(), name_->text(), ui::widgets::AskNoFirst);
-        if (!outcome.done()) {
-            if (outcome.refused()) {
-                ui::widgets::ShowNotice(outcome.notice);
-                if (outcome.focus == DepartmentCatalogue::Field::Name)
-                    name_->setFocus();
+    runGuarded(
+        [this] {
+            const auto outcome = catalogue_.save(id_->text(), name_->text(), ui::widgets::AskNoFirst);
+            if (!outcome.done()) {
+                if (outcome.refused()) {
+                    ui::widgets::ShowNotice(outcome.notice);
+                    if (outcome.focus == DepartmentCatalogue::Field::Name)
+                        name_->setFocus();
+                }
+                return;
             }
-            return;
-        }
-        id_->setText(QString::number(outcome.value));
-        refreshGrid();
-    });
+            id_->setText(QString::number(outcome.value));
+            refreshGrid();
+        },
+        ui::AfterReconnect::ReportSave);
 }
 
 void DepartmentScreen::pick(int row, qint64 id) {

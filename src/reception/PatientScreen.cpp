@@ -393,32 +393,36 @@ void PatientScreen::cnicEdited(const QString& text) {
 }
 
 void PatientScreen::save() {
-    runGuarded([this] {
-        VisitRecord record = typed();
-        const auto outcome = registration_.save(record, ui::widgets::AskNoFirst);
-        show(record);
-        applyControls();
-        refreshCharges();
-        if (!outcome.refused())
-            return;
-        ui::widgets::ShowNotice(outcome.notice);
-        if (outcome.focus == VisitRegistration::Field::Name)
-            name_->setFocus();
-        else if (outcome.focus == VisitRegistration::Field::Department)
-            department_->setFocus();
-        else if (outcome.focus == VisitRegistration::Field::Consultant)
-            consultant_->setFocus();
-    });
+    runGuarded(
+        [this] {
+            VisitRecord record = typed();
+            const auto outcome = registration_.save(record, ui::widgets::AskNoFirst);
+            show(record);
+            applyControls();
+            refreshCharges();
+            if (!outcome.refused())
+                return;
+            ui::widgets::ShowNotice(outcome.notice);
+            if (outcome.focus == VisitRegistration::Field::Name)
+                name_->setFocus();
+            else if (outcome.focus == VisitRegistration::Field::Department)
+                department_->setFocus();
+            else if (outcome.focus == VisitRegistration::Field::Consultant)
+                consultant_->setFocus();
+        },
+        ui::AfterReconnect::ReportSave);
 }
 
 void PatientScreen::remove() {
-    runGuarded([this] {
-        const Outcome<> outcome = registration_.remove(ui::widgets::AskNoFirst);
-        applyControls();
-        refreshCharges();
-        if (outcome.refused())
-            ui::widgets::ShowNotice(outcome.notice);
-    });
+    runGuarded(
+        [this] {
+            const Outcome<> outcome = registration_.remove(ui::widgets::AskNoFirst);
+            applyControls();
+            refreshCharges();
+            if (outcome.refused())
+                ui::widgets::ShowNotice(outcome.notice);
+        },
+        ui::AfterReconnect::ReportDelete);
 }
 
 void PatientScreen::step(bool back) {

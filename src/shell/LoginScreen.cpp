@@ -204,6 +204,13 @@ void LoginScreen::login() {
             userName_->setText(form.userName);
             result = service_.login(form);
         }
+        if (result.outcome == LoginOutcome::AlreadySignedIn) {
+            ui::CurrentMessages().stop("Login",
+                                       QString("User %1 is signed in on this workstation already. Log "
+                                               "off there first, or close that program.")
+                                           .arg(form.userName.trimmed()));
+            return;
+        }
         if (result.outcome != LoginOutcome::LoggedIn) {
             ui::CurrentMessages().stop("Login", "User Name or Password is incorrect. can not login.");
             password_->setFocus();

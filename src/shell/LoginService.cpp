@@ -45,6 +45,12 @@ LoginResult LoginService::login(const LoginForm& form) {
     }
     if (!checkUser(form))
         return result;
+    // Two programs of one user on one workstation would share, and clear, each other's work rows.
+    if (!session_.claimSignIn(session_.values().currentUserId)) {
+        forgetUser();
+        result.outcome = LoginOutcome::AlreadySignedIn;
+        return result;
+    }
 
     files_.saveLastUser(form.userNumber, form.userName);
     files_.saveWorkstationMode(form.modeLabel.isEmpty() ? QString("Server") : form.modeLabel);
@@ -78,9 +84,7 @@ bool LoginService::checkUser(const LoginForm& form) {
     const PasswordCheck check =
         found ? CheckPassword(user.value(2), form.password, LegacyForm::PlainText) : PasswordCheck{};
     if (!check.matches) {
-        values.currentUserId = -1;
-        values.currentUserName.clear();
-        values.currentRights = RightsMatrix();
+        forgetUser();
         return false;
     }
     const qint64 uid = user.value(0).toLongLong();
@@ -92,6 +96,13 @@ bool LoginService::checkUser(const LoginForm& form) {
     values.currentUserName = name;
     values.currentUserId = uid;
     return true;
+}
+
+void LoginService::forgetUser() {
+    SessionValues& values = session_.values();
+    values.currentUserId = -1;
+    values.currentUserName.clear();
+    values.currentRights = RightsMatrix();
 }
 
 // Once a day: the database's own upkeep (server mode only) and the report work table; the date of

@@ -24,6 +24,8 @@ enum class LoginOutcome {
     WrongCredentials,
     // A database this program created has no administrator password yet: ask for one first.
     AdministratorPasswordNeeded,
+    // The user is signed in on this workstation already, in another program that still runs.
+    AlreadySignedIn,
 };
 
 struct LoginResult {
@@ -54,6 +56,7 @@ public:
 private:
     void openSession(LoginForm form);
     bool checkUser(const LoginForm& form);
+    void forgetUser();
     void runDailyMaintenance();
     void writeClinicHeader();
 

@@ -283,6 +283,7 @@ void MainWindow::LogOff() {
     session_.values().currentUserId = -1;
     session_.values().currentUserName.clear();
     session_.values().currentRights = RightsMatrix();
+    session_.releaseSignIn();
     if (auto* login = qobject_cast<LoginScreen*>(screens_->open("frmLogin2")))
         login->prepareForNextLogin();
 }

@@ -92,6 +92,7 @@ TEST_P(AdministratorLoginTest, ChangingThePasswordChecksTheOldOneAndTheConfirmat
     };
     AdministratorLogin administrator(session());
     administrator.store("First#Pass1");
+    ASSERT_TRUE(administrator.login("First#Pass1"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
         const Outcome<Field> outcome = administrator.change(c.oldPassword, c.newPassword, c.confirm);

@@ -215,6 +215,7 @@ TEST_P(UsersTabTest, AUserWithRecordsIsNotDeleted) {
     session().Execute("INSERT INTO Patients (PID, PName) VALUES (1, 'Asma')");
     session().Execute("INSERT INTO PHistory (PID, PRNo) VALUES (1, '202612-00001')");
     admin::UserAccounts users(session());
+    session().values().administratorLogin = true; // as the management section leaves it
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table.toStdString());
         session().Execute(c.insert);

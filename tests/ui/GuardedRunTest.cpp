@@ -1,5 +1,7 @@
 #include "ui/GuardedRun.h"
 #include "UiDatabaseTest.h"
+#include "core/QueryHelpers.h"
+#include "core/Transaction.h"
 #include "ui/Fillers.h"
 
 #include <QListWidget>
@@ -103,6 +105,86 @@ TEST_P(GuardedRunTest, StandardHandlingOfFailedDatabaseWork) {
         if (!session().isOpen())
             session().RecoverConnection();
         EXPECT_NO_THROW(session().Execute("SELECT 1"));
+    }
+}
+
+// A save or deletion cut off by a lost connection is reported, not dropped: nothing was written, and
+// the action pressed again writes once.
+TEST_P(GuardedRunTest, ASaveOrDeleteCutOffByALostConnectionIsReported) {
+    struct Case {
+        const char* name;
+        AfterReconnect afterReconnect;
+        QString text;
+    };
+    const QString restored = "The connection to the database was lost and has been restored. ";
+    const Case cases[] = {
+        {"a save", AfterReconnect::ReportSave, restored + "Nothing was saved; press Save again."},
+        {"a deletion", AfterReconnect::ReportDelete, restored + "Nothing was deleted; press Delete again."},
+        {"other work that began to write", AfterReconnect::End,
+         restored + "Nothing was saved; press Save again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages().clear();
+        bool lose = true;
+        const auto save = [&] {
+            if (lose) {
+                lose = false;
+                loseConnection();
+            }
+            RunSave(session(),
+                    [&] { session().Execute("INSERT INTO TestItems (ID, Name) VALUES (3, 'Calpol')"); });
+        };
+        EXPECT_FALSE(ui::RunGuarded(session(), save, c.afterReconnect));
+        ASSERT_EQ(messages().shown().size(), 1u);
+        EXPECT_EQ(messages().shown()[0].title, "Connection Restored");
+        EXPECT_EQ(messages().shown()[0].text, c.text);
+        EXPECT_EQ(messages().shown()[0].icon, MessageIcon::Stop);
+        EXPECT_EQ(CountRecords(session(), "TestItems", "ID = ?", {3}), 0);
+
+        EXPECT_TRUE(ui::RunGuarded(session(), save, c.afterReconnect));
+        EXPECT_EQ(CountRecords(session(), "TestItems", "ID = ?", {3}), 1);
+        session().Execute("DELETE FROM TestItems WHERE ID = 3");
+    }
+}
+
+// A COMMIT sent as the connection dropped is settled with the server once the connection is back:
+// the user learns whether the save happened.
+TEST_P(GuardedRunTest, ACommitWhoseAnswerWasLostIsSettledBeforeTheMessage) {
+    if (backend() != Backend::Postgres)
+        GTEST_SKIP() << "an embedded database cannot lose the answer of a COMMIT";
+    struct Case {
+        const char* name;
+        bool committed;
+        QString text;
+    };
+    const QString restored = "The connection to the database was lost and has been restored. ";
+    const Case cases[] = {
+        {"committed", true, restored + "The record was saved."},
+        {"rolled back", false, restored + "Nothing was saved; press Save again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages().clear();
+        qint64 id = 0;
+        {
+            Transaction transaction(session());
+            session().Execute("INSERT INTO TestItems (ID, Name) VALUES (4, 'Panadol')");
+            QSqlQuery current = session().Execute("SELECT txid_current()");
+            ASSERT_TRUE(current.next());
+            id = current.value(0).toLongLong();
+            if (c.committed)
+                transaction.commit();
+        }
+        // As the transaction leaves it when the connection drops while its COMMIT is on the way.
+        session().noteCommitInDoubt(id);
+        loseConnection();
+        EXPECT_FALSE(ui::RunGuarded(
+            session(), [&] { session().Execute("SELECT 1"); }, AfterReconnect::ReportSave));
+        ASSERT_EQ(messages().shown().size(), 1u);
+        EXPECT_EQ(messages().shown()[0].text, c.text);
+        EXPECT_EQ(CountRecords(session(), "TestItems", "ID = ?", {4}), c.committed ? 1 : 0);
+        session().Execute("DELETE FROM TestItems WHERE ID = 4");
     }
 }
 
