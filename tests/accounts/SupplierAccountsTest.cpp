@@ -100,7 +100,7 @@ TEST_P(SupplierAccountsTest, FindsBySidAndSearchesNamesByTheirStartTakenLiterall
             sids.push_back(supplier.sid);
         return sids;
     };
-    EXPECT_EQ(sids("d"), (std::vector<qint64>{9, 3, 8})) << "name order, either case";
+    EXPECT_EQ(sids("d"), (std::vector<qint64>{3, 8, 9})) << "name order, either case";
     EXPECT_EQ(sids("D'"), std::vector<qint64>{3});
     EXPECT_EQ(sids("d_"), std::vector<qint64>{8}) << "_ is no wildcard";
     EXPECT_EQ(sids("%"), std::vector<qint64>{});

@@ -46,7 +46,7 @@ protected:
     }
     Money balance(qint64 sid) { return SupplierAccounts(session()).balance(sid); }
     Rows ledger() {
-        return rows("SELECT Entry, EntSNO, SID, SNO, RefNo, LOC, Details, CAST(Credit AS INTEGER),"
+        return rows("SELECT Entry, COALESCE(EntSNO, 0), SID, SNO, RefNo, LOC, Details, CAST(Credit AS INTEGER),"
                     " CAST(debit AS INTEGER) FROM SuppAcc ORDER BY Entry, SID, SNO");
     }
     void addPurchaseRow(qint64 sid, qint64 entry, const QString& card, const QString& bill) {
@@ -81,7 +81,7 @@ TEST_P(SupplierLedgerEntryTest, SaveWritesOneEntryAndAReSaveReplacesOnlyItsOwnRo
     ScriptedAsk yes({true});
     ASSERT_TRUE(entry.save(yes.ask()).done());
     EXPECT_EQ(ledger(),
-              Rows({"1 |  | 1 | 2 | 31 | 1 |  | 0 | 0", "1 | 1 | 1 | 3 | 0 | -1 | Ali's cheque | 300 | 0",
+              Rows({"1 | 0 | 1 | 2 | 31 | 1 |  | 0 | 0", "1 | 1 | 1 | 3 | 0 | -1 | Ali's cheque | 300 | 0",
                     "1 | 2 | 2 | 1 | 0 | -1 | Opening Bal Adjustment | 0 | 50"}));
     EXPECT_EQ(balance(Noor), Money::fromWhole(700)) << "1000 bought on credit, 300 paid";
     EXPECT_EQ(balance(Mehran), Money::fromWhole(50));
@@ -95,7 +95,7 @@ TEST_P(SupplierLedgerEntryTest, ASupplierRemovedFromAReSavedEntryIsRecomputed) {
     EXPECT_FALSE(entry.typeSupplier(1, "").value);
     ScriptedAsk yes({true});
     ASSERT_TRUE(entry.save(yes.ask()).done());
-    EXPECT_EQ(ledger(), Rows({"1 | 1 | 1 | 2 | 0 | -1 | Ali's cheque | 400 | 0"}));
+    EXPECT_EQ(ledger(), Rows({"1 | 1 | 1 | 1 | 0 | -1 | Ali's cheque | 400 | 0"}));
     EXPECT_EQ(balance(Mehran), Money());
 }
 

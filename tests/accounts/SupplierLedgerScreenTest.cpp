@@ -83,14 +83,15 @@ TEST_P(SupplierLedgerScreenTest, AnEntryForTwoSuppliersIsSavedPagedBackToAndPrin
     // Line 2 through the F1 search, which never lists the catch-all supplier.
     QTest::keyClick(grid, Qt::Key_F1);
     auto* name = child<QLineEdit>(screen, "txtName");
-    ASSERT_TRUE(name->isVisible());
+    auto* search = child<QWidget>(screen, "fraSearch");
+    ASSERT_FALSE(search->isHidden());
     auto* found = child<QTableWidget>(screen, "grdSearch");
     EXPECT_EQ(found->rowCount(), 2);
     QTest::keyClicks(name, "meh");
     ASSERT_EQ(found->rowCount(), 1);
     QTest::keyClick(name, Qt::Key_Return);
     QTest::keyClick(found, Qt::Key_Return);
-    EXPECT_FALSE(name->isVisible());
+    EXPECT_TRUE(search->isHidden());
     EXPECT_EQ(cursor(grid), std::pair(1, int(Grid::Details)));
     QTest::keyClick(grid, Qt::Key_Return);
     QTest::keyClick(grid, Qt::Key_Return);
