@@ -1,5 +1,6 @@
 #include "accounts/SupplierLedgerEntry.h"
 
+#include "accounts/WholeNumber.h"
 #include "core/QueryHelpers.h"
 #include "core/RecordTokens.h"
 #include "core/Transaction.h"
@@ -26,18 +27,6 @@ constexpr int TokenLength = 20;
 
 QVariant AmountValue(const std::optional<Money>& amount) {
     return amount ? amount->toSql() : QVariant();
-}
-
-// Whole units typed as digits only, at most `largest`.
-std::optional<qint64> WholeNumber(const QString& text, qint64 largest) {
-    const QString digits = text.trimmed();
-    if (digits.isEmpty() || digits.size() > QString::number(largest).size())
-        return std::nullopt;
-    for (QChar c : digits)
-        if (c < '0' || c > '9')
-            return std::nullopt;
-    const qint64 number = digits.toLongLong();
-    return number <= largest ? std::optional(number) : std::nullopt;
 }
 
 QString DefaultDetails(const Money& previousBalance) {

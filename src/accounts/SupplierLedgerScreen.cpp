@@ -30,6 +30,34 @@ using Grid = SupplierLedgerGrid;
 // Wide enough for every visible column of the line grid.
 constexpr int FrameWidth = 1000;
 
+// Where Enter leads from a column that does not complete the line.
+int NextColumn(int column) {
+    switch (column) {
+    case Grid::SNO:
+        return Grid::SID;
+    case Grid::SID:
+        return Grid::Details;
+    case Grid::Details:
+        return Grid::Credit;
+    default:
+        return Grid::Debit;
+    }
+}
+
+// The grid column of a line's field.
+int ColumnOf(Field field) {
+    switch (field) {
+    case Field::Details:
+        return Grid::Details;
+    case Field::Paid:
+        return Grid::Credit;
+    case Field::Received:
+        return Grid::Debit;
+    default:
+        return Grid::SID;
+    }
+}
+
 bool IsEnter(const QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
@@ -223,55 +251,28 @@ void SupplierLedgerScreen::cellEdited(int row, int column, const QString& text) 
 // Enter leads from "SID" to "Details" to "Paid" to "Received", which completes the line.
 void SupplierLedgerScreen::enterPressed(int row, int column) {
     runGuarded([&] {
-        switch (column) {
-        case Grid::SNO:
-            grid_->goTo(row, Grid::SID);
-            break;
-        case Grid::SID:
-            if (entry_.lines().at(row).sid)
-                grid_->goTo(row, Grid::Details);
-            break;
-        case Grid::Details:
-            grid_->goTo(row, Grid::Credit);
-            break;
-        case Grid::Credit:
-            grid_->goTo(row, Grid::Debit);
-            break;
-        case Grid::Debit: {
-            const auto completed = entry_.completeLine(row);
-            if (!ui::widgets::ShowRefusal(completed)) {
-                if (completed.focus)
-                    focusField(*completed.focus, row);
-                return;
-            }
-            showEntry();
-            grid_->goTo(completed.value, Grid::SID);
-            break;
+        if (column == Grid::SID && !entry_.lines().at(row).sid)
+            return;
+        if (column != Grid::Debit) {
+            grid_->goTo(row, NextColumn(column));
+            return;
         }
-        default:
-            break;
+        const auto completed = entry_.completeLine(row);
+        if (!ui::widgets::ShowRefusal(completed)) {
+            if (completed.focus)
+                focusField(*completed.focus, row);
+            return;
         }
+        showEntry();
+        grid_->goTo(completed.value, Grid::SID);
     });
 }
 
 void SupplierLedgerScreen::focusField(Field field, int row) {
-    switch (field) {
-    case Field::Supplier:
-        grid_->goTo(row, Grid::SID);
-        break;
-    case Field::Details:
-        grid_->goTo(row, Grid::Details);
-        break;
-    case Field::Paid:
-        grid_->goTo(row, Grid::Credit);
-        break;
-    case Field::Received:
-        grid_->goTo(row, Grid::Debit);
-        break;
-    case Field::EntryNo:
+    if (field == Field::EntryNo)
         entryNo_->setFocus();
-        break;
-    }
+    else
+        grid_->goTo(row, ColumnOf(field));
 }
 
 void SupplierLedgerScreen::loadEntry(const std::function<Outcome<Field>()>& load) {
