@@ -46,8 +46,9 @@ protected:
     }
     Money balance(qint64 sid) { return SupplierAccounts(session()).balance(sid); }
     Rows ledger() {
-        return rows("SELECT Entry, COALESCE(EntSNO, 0), SID, SNO, RefNo, LOC, Details, CAST(Credit AS INTEGER),"
-                    " CAST(debit AS INTEGER) FROM SuppAcc ORDER BY Entry, SID, SNO");
+        return rows(
+            "SELECT Entry, COALESCE(EntSNO, 0), SID, SNO, RefNo, LOC, Details, CAST(Credit AS INTEGER),"
+            " CAST(debit AS INTEGER) FROM SuppAcc ORDER BY Entry, SID, SNO");
     }
     void addPurchaseRow(qint64 sid, qint64 entry, const QString& card, const QString& bill) {
         session().Execute(
