@@ -1,6 +1,6 @@
 #include "VolumeData.h"
+#include "accounts/AccountsReports.h"
 #include "core/Transaction.h"
-#include "shell/ShellReports.h"
 #include "ui/report/ReportPreview.h"
 
 #include <QApplication>
@@ -31,7 +31,7 @@ void FirstPreviewPage(benchmark::State& state, medvale::Session* session) {
     QMdiArea workArea;
     for (auto _ : state) {
         medvale::ui::report::ReportPreview* preview =
-            medvale::shell::ShowSupplierBalances(*session, workArea);
+            medvale::accounts::ShowSupplierBalances(*session, workArea);
         benchmark::DoNotOptimize(preview->pageImage().width());
         state.PauseTiming();
         // The preview this one replaced goes now, as it would between two clicks.

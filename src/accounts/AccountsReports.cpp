@@ -2,6 +2,7 @@
 
 #include "accounts/ExpenseBook.h"
 #include "accounts/SubAccountCatalogue.h"
+#include "accounts/SupplierLedgerEntry.h"
 #include "ui/report/ShowReport.h"
 
 // The layouts are compiled into this static library; naming their resource keeps the linker from
@@ -21,7 +22,7 @@ ui::report::ReportLayout Layout(const QString& name) {
 
 } // namespace
 
-// Both reports carry the clinic's heading and logo.
+// The reports carry the clinic's heading and logo.
 ui::report::ReportPreview* ShowExpenseReport(Session& session, QMdiArea& workArea,
                                              const ExpenseReport& report) {
     ui::report::ReportLayout layout = Layout("rptExp");
@@ -37,6 +38,23 @@ ui::report::ReportPreview* ShowSubAccountsReport(Session& session, QMdiArea& wor
     ui::report::ReportLayout layout = Layout("rptGenExp");
     layout.setLabel("Section4", "Label6", "Acc Head : " + titleText);
     return ui::report::ShowReport(workArea, session, std::move(layout), list.sql, list.values, true, true);
+}
+
+ui::report::ReportPreview* ShowSupplierBalances(Session& session, QMdiArea& workArea) {
+    return ui::report::ShowReport(workArea, session, Layout("rptSupp"),
+                                  "SELECT SID, Name, Address, Contact, Balance FROM Supplier ORDER BY SID",
+                                  {}, true, true);
+}
+
+ui::report::ReportPreview* ShowSupplierLedger(Session& session, QMdiArea& workArea,
+                                              const SupplierLedgerReport& report) {
+    ui::report::ReportLayout layout = Layout("PartyDetail");
+    layout.setLabel("Section4", "Label6", report.openingLine);
+    layout.setLabel("Section4", "Label11", report.supplierLine);
+    layout.setLabel("Section4", "Label15", " ");
+    layout.setLabel("Section5", "Label7", report.balanceLine);
+    return ui::report::ShowReport(workArea, session, std::move(layout), report.sql, report.values, true,
+                                  true);
 }
 
 } // namespace medvale::accounts

@@ -1,5 +1,6 @@
 #include "accounts/ExpenseBook.h"
 
+#include "accounts/WholeNumber.h"
 #include "core/QueryHelpers.h"
 #include "core/Transaction.h"
 
@@ -18,18 +19,6 @@ const QString HeadTitle = "Expense Head";
 const QString ItemJoin = "      ";
 
 const QString Columns = "SELECT SNO, Dat AS Dated, EHd AS HD, HName AS Name, Details, Amount, UID FROM Exp";
-
-// A whole number of at most `largest`, typed as digits only.
-std::optional<qint64> WholeNumber(const QString& text, qint64 largest) {
-    const QString digits = text.trimmed();
-    if (digits.isEmpty() || digits.size() > QString::number(largest).size())
-        return std::nullopt;
-    for (QChar c : digits)
-        if (c < '0' || c > '9')
-            return std::nullopt;
-    const qint64 number = digits.toLongLong();
-    return number <= largest ? std::optional(number) : std::nullopt;
-}
 
 std::optional<QString> HeadName(Session& session, qint64 head) {
     QSqlQuery query = session.Execute("SELECT HName FROM ExpHead WHERE EHd = ?", {head});

@@ -31,15 +31,29 @@ Table PAccount() {
 
 Table SuppAcc() {
     return {.name = "SuppAcc",
-            .columns = {IntegerColumn("SNO").required(), IntegerColumn("SID").required(), TextColumn("RNDT"),
-                        DateColumn("Dat"), TextColumn("RefNo"), IntegerColumn("Entry"), IntegerColumn("LOC"),
-                        TextColumn("Details"), MoneyColumn("BillTot"), MoneyColumn("Credit"),
-                        MoneyColumn("debit"), MoneyColumn("Ret"), MoneyColumn("Rec"), MoneyColumn("Paid"),
-                        MoneyColumn("PrevB"), MoneyColumn("Bal"), MoneyColumn("Balance"), TextColumn("CompN"),
-                        IntegerColumn("UID")},
+            .columns = {IntegerColumn("SNO").required(),
+                        IntegerColumn("SID").required(),
+                        TextColumn("RNDT"),
+                        DateColumn("Dat"),
+                        TextColumn("RefNo"),
+                        IntegerColumn("Entry"),
+                        IntegerColumn("LOC"),
+                        TextColumn("Details"),
+                        MoneyColumn("BillTot"),
+                        MoneyColumn("Credit"),
+                        MoneyColumn("debit"),
+                        MoneyColumn("Ret"),
+                        MoneyColumn("Rec"),
+                        MoneyColumn("Paid"),
+                        MoneyColumn("PrevB"),
+                        MoneyColumn("Bal"),
+                        MoneyColumn("Balance"),
+                        TextColumn("CompN"),
+                        IntegerColumn("UID"),
+                        IntegerColumn("EntSNO")},
             .primaryKey = {"SID", "SNO"},
             .foreignKeys = {{.columns = {"SID"}, .table = "Supplier", .referencedColumns = {"SID"}}},
-            .indexes = {{{"Dat"}}, {{"RNDT"}}}};
+            .indexes = {{{"Dat"}}, {{"RNDT"}}, {{"Entry"}}}};
 }
 
 Table Bank() {

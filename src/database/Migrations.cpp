@@ -103,6 +103,13 @@ void HashLegacyPasswords(Session& session) {
         Settings(session).write(cell, HashPassword(DecodeBase64(administrator)));
 }
 
+// A supplier ledger entry numbers its lines (EntSNO), and entries are found and numbered through an
+// index on the entry number.
+void NumberSupplierLedgerLines(Session& session) {
+    EnsureColumn(session, "SuppAcc", "EntSNO");
+    session.Execute("CREATE INDEX IF NOT EXISTS IX_SuppAcc_Entry ON SuppAcc (Entry)");
+}
+
 std::vector<Migration> AllMigrations() {
     return {
         {1, "Visit serials follow their MR numbers", AlignVisitSerials},
@@ -111,6 +118,7 @@ std::vector<Migration> AllMigrations() {
         {4, "The main reports' top margin has a settings row of its own", AddReportTopMarginRow},
         {5, "Sub-account items are numbered within their account title", KeySubAccountsByTitle},
         {6, "Charge rows are found by visit and by catalogue item through indexes", IndexChargeLookups},
+        {7, "Supplier ledger lines are numbered within their entry", NumberSupplierLedgerLines},
         {9, "Passwords an older program kept readable are hashed", HashLegacyPasswords},
     };
 }

@@ -1,5 +1,6 @@
 #include "shell/ShellReports.h"
 
+#include "accounts/AccountsReports.h"
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "ui/GuardedRun.h"
@@ -22,12 +23,6 @@ ui::report::ReportLayout LoadLayout(const QString& name) {
 
 } // namespace
 
-ui::report::ReportPreview* ShowSupplierBalances(Session& session, QMdiArea& workArea) {
-    return ui::report::ShowReport(workArea, session, LoadLayout("rptSupp"),
-                                  "SELECT SID, Name, Address, Contact, Balance FROM Supplier ORDER BY SID",
-                                  {}, true, true);
-}
-
 ui::report::ReportPreview* ShowExpiryReport(Session& session, QMdiArea& workArea) {
     SessionValues& values = session.values();
     values.expiryAlertDays = Settings(session).number(cells::ExpiryAlertDays);
@@ -45,7 +40,7 @@ ui::report::ReportPreview* ShowExpiryReport(Session& session, QMdiArea& workArea
 void ShowMainWindowReport(Session& session, QMdiArea& workArea, const QString& command) {
     ui::RunGuarded(session, [&] {
         if (command == "SupplierBalances")
-            ShowSupplierBalances(session, workArea);
+            accounts::ShowSupplierBalances(session, workArea);
         else if (command == "ExpiryReport")
             ShowExpiryReport(session, workArea);
     });

@@ -14,9 +14,6 @@ class ReportPreview;
 
 namespace medvale::shell {
 
-// "Supplier Balances" (rptSupp): every supplier with its address, contact and balance, in supplier
-// order, under the clinic's heading and logo.
-ui::report::ReportPreview* ShowSupplierBalances(Session& session, QMdiArea& workArea);
 // The "Expiry" button's report (rptStockExpiry): the batches with stock left that expire within the
 // expiry-alert days (read again from the options) from today, by company and expiry.
 ui::report::ReportPreview* ShowExpiryReport(Session& session, QMdiArea& workArea);
