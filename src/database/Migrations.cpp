@@ -77,6 +77,16 @@ void IndexChargeLookups(Session& session) {
     session.Execute("CREATE INDEX IF NOT EXISTS IX_PAccount_SNO2 ON PAccount (SNO2)");
 }
 
+// MR numbers come from a counter per month that only rises, starting above the month's visits; a
+// save's Doctor # is held by a claim until the save commits.
+void ClaimVisitNumbers(Session& session) {
+    EnsureTable(session, SchemaTable("MonthCounters"));
+    EnsureTable(session, SchemaTable("DoctorNoClaims"));
+    session.Execute(
+        "INSERT INTO MonthCounters (Mont, LastNo) SELECT Mont, max(MSNO) FROM PHistory"
+        " WHERE Mont IS NOT NULL AND MSNO IS NOT NULL GROUP BY Mont ON CONFLICT (Mont) DO NOTHING");
+}
+
 std::vector<Migration> AllMigrations() {
     return {
         {1, "Visit serials follow their MR numbers", AlignVisitSerials},
@@ -85,6 +95,8 @@ std::vector<Migration> AllMigrations() {
         {4, "The main reports' top margin has a settings row of its own", AddReportTopMarginRow},
         {5, "Sub-account items are numbered within their account title", KeySubAccountsByTitle},
         {6, "Charge rows are found by visit and by catalogue item through indexes", IndexChargeLookups},
+        {7, "MR numbers come from a counter per month that only rises; Doctor #s are claimed",
+         ClaimVisitNumbers},
     };
 }
 
