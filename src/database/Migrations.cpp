@@ -87,6 +87,13 @@ void ClaimVisitNumbers(Session& session) {
         " WHERE Mont IS NOT NULL AND MSNO IS NOT NULL GROUP BY Mont ON CONFLICT (Mont) DO NOTHING");
 }
 
+// The expense screen's user list and the department delete check are looked up by index instead of
+// reading every expense and every visit.
+void IndexUserAndDepartmentLookups(Session& session) {
+    session.Execute("CREATE INDEX IF NOT EXISTS IX_Exp_UID ON Exp (UID)");
+    session.Execute("CREATE INDEX IF NOT EXISTS IX_PHistory_DepID ON PHistory (DepID)");
+}
+
 std::vector<Migration> AllMigrations() {
     return {
         {1, "Visit serials follow their MR numbers", AlignVisitSerials},
@@ -97,6 +104,8 @@ std::vector<Migration> AllMigrations() {
         {6, "Charge rows are found by visit and by catalogue item through indexes", IndexChargeLookups},
         {7, "MR numbers come from a counter per month that only rises; Doctor #s are claimed",
          ClaimVisitNumbers},
+        {8, "Expenses are found by user and visits by department through indexes",
+         IndexUserAndDepartmentLookups},
     };
 }
 
