@@ -151,7 +151,7 @@ Outcome<VisitRegistration::Field> VisitRegistration::save(VisitRecord& record, c
                 throw DatabaseError(DatabaseError::Kind::Statement,
                                     "This visit was deleted at another workstation; nothing was saved.");
             visitSno = *visitSno_;
-            charges_.post(visitSno, mrNumber_, record.date, record.consultantId);
+            charges_.post(visitSno, mrNumber_, record.date, record.consultantId, true);
             return;
         }
         if (!numbers_.claimsApart())
@@ -165,7 +165,7 @@ Outcome<VisitRegistration::Field> VisitRegistration::save(VisitRecord& record, c
         inserted.next();
         visitSno = inserted.value(0).toLongLong();
         numbers_.settle(numbers, record.date);
-        charges_.post(visitSno, numbers.mrNumber, record.date, record.consultantId);
+        charges_.post(visitSno, numbers.mrNumber, record.date, record.consultantId, false);
     });
 
     if (isNew_) {
