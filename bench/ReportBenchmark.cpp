@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
 
     QTemporaryDir folder;
     medvale::Session session("BENCH", medvale::BaseFolder(folder.path()));
-    medvale::bench::OpenNewDatabase(session, folder.path());
+    medvale::bench::OpenNewDatabase(session, medvale::bench::EmbeddedTarget(folder.path()));
     std::cout << "SQLite database ready" << std::endl;
 
     benchmark::RegisterBenchmark("SupplierBalances/FirstPreviewPage/SQLite", FirstPreviewPage, &session)

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
 
     QTemporaryDir folder;
     medvale::Session session("BENCH", medvale::BaseFolder(folder.path()));
-    medvale::bench::OpenNewDatabase(session, folder.path());
+    medvale::bench::OpenNewDatabase(session, medvale::bench::EmbeddedTarget(folder.path()));
     medvale::bench::GenerateVisits(session, Visits);
     medvale::schema::UpgradeSchema(session, true);
     std::cout << "SQLite database with " << Visits << " visits ready" << std::endl;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command with a throwaway PostgreSQL 15 server: a fresh cluster in a temporary folder, on the
-# loopback address only, a random port and password, fsync off. The command finds the server in
+# loopback address only, a random port and password, fsync off (on with MEDVALE_PG_DURABLE=1, for
+# benchmarks). The command finds the server in
 # MEDVALE_TEST_PG (postgresql://role:password@127.0.0.1:port). The server is stopped and its folder
 # removed when the command ends, whether it passed or failed.
 #   usage: scripts/with-throwaway-postgres.sh COMMAND [ARGS...]
@@ -34,11 +35,14 @@ printf '%s\n' "$password" > "$workdir/pwfile"
   || { cat "$workdir/initdb.log" >&2; exit 1; }
 rm -f "$workdir/pwfile"
 
+durability="-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+[ "${MEDVALE_PG_DURABLE:-}" = 1 ] && durability=""
+
 started=""
 for attempt in 1 2 3 4 5 6 7 8; do
   port=$(( 20000 + $(od -An -tu2 -N2 /dev/urandom | tr -d ' ') % 40000 ))
   if "${run_as[@]}" "$pgbin/pg_ctl" -D "$datadir" -l "$workdir/server.log" -w -t 30 start \
-      -o "-c listen_addresses=127.0.0.1 -p $port -k $workdir -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
+      -o "-c listen_addresses=127.0.0.1 -p $port -k $workdir $durability -c max_connections=200" \
       >/dev/null 2>&1; then
     started=yes
     break

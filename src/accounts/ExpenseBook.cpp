@@ -28,8 +28,9 @@ std::optional<QString> HeadName(Session& session, qint64 head) {
 } // namespace
 
 const QString ExpenseBook::HeadListSql = "SELECT EHd, HName FROM ExpHead ORDER BY EHd";
-const QString ExpenseBook::UserListSql = "SELECT DISTINCT Users.UID, Users.Name FROM Exp"
-                                         " INNER JOIN Users ON Exp.UID = Users.UID ORDER BY Users.UID";
+// One indexed probe of the expenses per user, however many expenses there are.
+const QString ExpenseBook::UserListSql = "SELECT UID, Name FROM Users WHERE EXISTS"
+                                         " (SELECT 1 FROM Exp WHERE Exp.UID = Users.UID) ORDER BY UID";
 
 ExpenseBook::ExpenseBook(Session& session)
     : session_(session) {}

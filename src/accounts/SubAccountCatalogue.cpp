@@ -52,7 +52,7 @@ BoundQuery SubAccountCatalogue::ItemList(int title, const QString& search) {
 }
 
 std::vector<SubAccountItem> SubAccountCatalogue::read(const BoundQuery& list) {
-    QSqlQuery rows = session_.Execute(list.sql, list.values);
+    Rows rows = session_.Run(list.sql, list.values);
     std::vector<SubAccountItem> result;
     while (rows.next())
         result.push_back({rows.value(0).toInt(), rows.value(1).toLongLong(), rows.value(2).toString(),

@@ -12,7 +12,7 @@ enum class LegacyForm { PlainText, Base64 };
 
 struct PasswordCheck {
     bool matches = false;
-    // The stored value is a legacy form or a hash with weaker limits: store HashPassword(typed).
+    // The stored value is a legacy form or a hash with other limits: store HashPassword(typed).
     bool needsUpgrade = false;
 };
 

@@ -29,9 +29,9 @@ QString ReversedOrder(const QString& order) {
 }
 
 // Runs a query whose errors the caller ignores; a lost connection still reaches the caller.
-std::optional<QSqlQuery> TryQuery(Session& session, const QString& sql, const QVariantList& values) {
+std::optional<Rows> TryQuery(Session& session, const QString& sql, const QVariantList& values) {
     try {
-        return session.Execute(sql, values);
+        return session.Run(sql, values);
     } catch (const DatabaseError& error) {
         if (error.connectionLost())
             throw;
@@ -39,7 +39,7 @@ std::optional<QSqlQuery> TryQuery(Session& session, const QString& sql, const QV
     }
 }
 
-qint64 FirstColumnPlusOne(QSqlQuery query) {
+qint64 FirstColumnPlusOne(Rows query) {
     if (!query.next() || query.value(0).isNull())
         return 1;
     return query.value(0).toLongLong() + 1;
@@ -76,22 +76,21 @@ int CountRecords(Session& session, const QString& table, const QString& conditio
 
 bool RecordExists(Session& session, const QString& table, const QString& field, const QString& condition,
                   const QVariantList& values) {
-    return session.Execute("SELECT " + field + " FROM " + table + Where(condition) + " LIMIT 1", values)
-        .next();
+    return session.Run("SELECT " + field + " FROM " + table + Where(condition) + " LIMIT 1", values).next();
 }
 
 bool QueryHasRows(Session& session, const QString& sql, const QVariantList& values) {
-    return session.Execute(sql, values).next();
+    return session.Run(sql, values).next();
 }
 
 qint64 NextNumber(Session& session, const QString& table, const QString& field) {
-    return FirstColumnPlusOne(session.Execute("SELECT max(" + field + ") FROM " + table));
+    return FirstColumnPlusOne(session.Run("SELECT max(" + field + ") FROM " + table));
 }
 
 qint64 NextNumberWhere(Session& session, const QString& table, const QString& field, const QString& condition,
                        const QVariantList& values) {
     return FirstColumnPlusOne(
-        session.Execute("SELECT max(" + field + ") FROM " + table + Where(condition), values));
+        session.Run("SELECT max(" + field + ") FROM " + table + Where(condition), values));
 }
 
 qint64 NextSupplierEntryNo(Session& session, qint64 supplierId) {
@@ -109,7 +108,7 @@ qint64 FirstFreeNumber(Session& session, const QString& table, const QString& fi
                         " b WHERE b." + field + " = a." + field + " + 1" + scope + ")) END";
     QVariantList bound{start};
     bound << values << start << start << values << values;
-    QSqlQuery query = session.Execute(sql, bound);
+    Rows query = session.Run(sql, bound);
     return query.next() ? query.value(0).toLongLong() : start;
 }
 
@@ -123,13 +122,13 @@ qint64 DrawNumber(Session& session, const QString& table, const QString& field, 
         QStringList key{table.toLower(), field.toLower()};
         for (const QVariant& value : values)
             key << value.toString();
-        session.Execute(lock, {key.join('|')});
+        session.Run(lock, {key.join('|')});
     }
     return NextNumberWhere(session, table, field, condition, values);
 }
 
 Money SumOfQueryValue(Session& session, const QString& sql, const QVariantList& values) {
-    QSqlQuery query = session.Execute(sql, values);
+    Rows query = session.Run(sql, values);
     Money total;
     while (query.next()) {
         try {
@@ -152,14 +151,19 @@ QString SumOfQuery(Session& session, const QString& sql, const QVariantList& val
 }
 
 QSqlQuery OpenQuery(Session& session, const QString& sql, const QVariantList& values) {
-    auto query = TryQuery(session, sql, values);
-    return query ? std::move(*query) : QSqlQuery();
+    try {
+        return session.Execute(sql, values);
+    } catch (const DatabaseError& error) {
+        if (error.connectionLost())
+            throw;
+        return QSqlQuery();
+    }
 }
 
 RowValues LoadRowValues(Session& session, const QString& sql, int count, const QVariantList& values) {
     RowValues row;
     row.fill(QString(" "));
-    QSqlQuery query = session.Execute(sql, values);
+    Rows query = session.Run(sql, values);
     if (!query.next())
         return row;
     const int columns = std::min({count, static_cast<int>(row.size()), query.record().count()});

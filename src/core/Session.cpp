@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <atomic>
+#include <utility>
 
 namespace medvale {
 
@@ -113,6 +114,7 @@ void Session::open(const ConnectionSpec& connectionSpec) {
 void Session::close() {
     transactionDepth_ = 0;
     rollbackOnly_ = false;
+    dropStatements();
     if (connectionName_.isEmpty())
         return;
     db_.close();
@@ -189,11 +191,7 @@ std::optional<bool> Session::SettleCommit() {
 QSqlQuery Session::Execute(const QString& sql, const QVariantList& values) {
     if (!isOpen())
         throw DatabaseError(DatabaseError::Kind::ConnectionLost, "The database connection is closed.");
-    QSqlQuery query(db_);
-    // Forward-only streams the rows. The PostgreSQL driver streams them one at a time over the
-    // connection, which then cannot run another statement until the rows are read; there the whole
-    // result is fetched at once so a caller may run statements while it reads.
-    query.setForwardOnly(dialect_.isSqlite());
+    QSqlQuery query = newQuery();
     bool ok = false;
     if (values.isEmpty()) {
         ok = query.exec(sql);
@@ -208,6 +206,60 @@ QSqlQuery Session::Execute(const QString& sql, const QVariantList& values) {
     if (!ok)
         throw errorOf(query.lastError());
     return query;
+}
+
+QSqlQuery Session::newQuery() {
+    QSqlQuery query(db_);
+    // Forward-only streams the rows. The PostgreSQL driver streams them one at a time over the
+    // connection, which then cannot run another statement until the rows are read; there the whole
+    // result is fetched at once so a caller may run statements while it reads.
+    query.setForwardOnly(dialect_.isSqlite());
+    return query;
+}
+
+Rows Session::Run(const QString& sql, const QVariantList& values) {
+    if (!isOpen())
+        throw DatabaseError(DatabaseError::Kind::ConnectionLost, "The database connection is closed.");
+    Rows rows(preparedFor(sql));
+    runPrepared(sql, rows.statement(), values);
+    return rows;
+}
+
+// The kept statement of the text, prepared on first use; a statement of its own while a caller still
+// reads the kept one's rows.
+std::shared_ptr<PreparedStatement> Session::preparedFor(const QString& sql) {
+    std::shared_ptr<PreparedStatement>& kept = statements_[sql];
+    if (kept && !kept->inUse)
+        return kept;
+    auto statement = std::make_shared<PreparedStatement>(PreparedStatement{newQuery()});
+    if (!statement->query.prepare(sql)) {
+        if (!kept)
+            statements_.remove(sql);
+        throw errorOf(statement->query.lastError());
+    }
+    if (!kept)
+        kept = statement;
+    return statement;
+}
+
+// A statement that failed is prepared afresh next time, in case the failure left it unusable.
+void Session::runPrepared(const QString& sql, PreparedStatement& statement, const QVariantList& values) {
+    for (int i = 0; i < values.size(); ++i)
+        statement.query.bindValue(i, values[i]);
+    if (statement.query.exec())
+        return;
+    const DatabaseError error = errorOf(statement.query.lastError());
+    const auto kept = statements_.constFind(sql);
+    if (kept != statements_.constEnd() && kept->get() == &statement)
+        statements_.remove(sql);
+    throw error;
+}
+
+// Before the connection closes: a caller still holding rows keeps an inactive query.
+void Session::dropStatements() {
+    for (const std::shared_ptr<PreparedStatement>& statement : std::as_const(statements_))
+        statement->query = QSqlQuery();
+    statements_.clear();
 }
 
 DatabaseError Session::errorOf(const QSqlError& error) {

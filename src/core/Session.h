@@ -3,10 +3,12 @@
 #include "core/BaseFolder.h"
 #include "core/Clock.h"
 #include "core/DatabaseError.h"
+#include "core/Rows.h"
 #include "core/SessionValues.h"
 #include "core/SqlDialect.h"
 
 #include <QLockFile>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariantList>
@@ -28,7 +30,7 @@ struct ConnectionSpec {
 };
 
 // The one database session of a process (worker threads open their own). Every statement goes through
-// `Execute` with its values bound; failures throw DatabaseError.
+// `Run` or `Execute` with its values bound; failures throw DatabaseError.
 class Session {
 public:
     Session(QString workstation, BaseFolder baseFolder,
@@ -66,9 +68,15 @@ public:
     // effect; nothing when no COMMIT was in doubt. Asked once.
     std::optional<bool> SettleCommit();
 
-    // Runs one statement with `?` placeholders bound to `values`, in order. A SELECT returns its rows
-    // as a query read from the first row on.
+    // Runs one statement with `?` placeholders bound to `values`, in order, prepared for this run
+    // only: for statements run once in a while (schema changes, maintenance). A SELECT returns its
+    // rows as a query read from the first row on.
     QSqlQuery Execute(const QString& sql, const QVariantList& values = {});
+    // Runs one statement as Execute does, on the prepared statement this connection keeps for its
+    // text: prepared once, run again with new values, for the statements of documents and lookups.
+    // While one caller reads the rows of a text, a nested run of the same text gets a statement of its
+    // own. The statement is finished when the rows go out of scope.
+    Rows Run(const QString& sql, const QVariantList& values = {});
 
     bool inTransaction() const { return transactionDepth_ > 0; }
 
@@ -91,6 +99,10 @@ private:
     bool connectionAlive();
     bool lockSignIn(qint64 userId);
     void unlockSignIn();
+    QSqlQuery newQuery();
+    std::shared_ptr<PreparedStatement> preparedFor(const QString& sql);
+    void runPrepared(const QString& sql, PreparedStatement& statement, const QVariantList& values);
+    void dropStatements();
 
     QString workstation_;
     BaseFolder baseFolder_;
@@ -106,6 +118,8 @@ private:
     std::optional<qint64> commitInDoubt_;
     std::optional<qint64> signedInUser_;
     std::unique_ptr<QLockFile> signInFile_;
+    // One prepared statement per SQL text of this connection.
+    QHash<QString, std::shared_ptr<PreparedStatement>> statements_;
     SessionValues values_;
 };
 

@@ -5,8 +5,8 @@
 namespace medvale {
 
 QVariant Settings::read(const SettingCell& cell) const {
-    QSqlQuery query =
-        session_.Execute(QString("SELECT %1 FROM %2 WHERE SNO = ?").arg(cell.column, cell.table), {cell.sno});
+    Rows query =
+        session_.Run(QString("SELECT %1 FROM %2 WHERE SNO = ?").arg(cell.column, cell.table), {cell.sno});
     if (!query.next())
         throw NoCurrentRecord(QString("%1 row %2").arg(cell.table).arg(cell.sno));
     return query.value(0);
@@ -35,18 +35,17 @@ QDate Settings::date(const SettingCell& cell) const {
 }
 
 void Settings::write(const SettingCell& cell, const QVariant& value) const {
-    session_.Execute(QString("UPDATE %1 SET %2 = ? WHERE SNO = ?").arg(cell.table, cell.column),
-                     {value, cell.sno});
+    session_.Run(QString("UPDATE %1 SET %2 = ? WHERE SNO = ?").arg(cell.table, cell.column),
+                 {value, cell.sno});
 }
 
 void Settings::writeWhenNull(const SettingCell& cell, const QVariant& value) const {
-    session_.Execute(
-        QString("UPDATE %1 SET %2 = ? WHERE SNO = ? AND %2 IS NULL").arg(cell.table, cell.column),
-        {value, cell.sno});
+    session_.Run(QString("UPDATE %1 SET %2 = ? WHERE SNO = ? AND %2 IS NULL").arg(cell.table, cell.column),
+                 {value, cell.sno});
 }
 
 QStringList Settings::headingLines() const {
-    QSqlQuery query = session_.Execute("SELECT Valu FROM Info WHERE SNO BETWEEN 5 AND 10 ORDER BY SNO");
+    Rows query = session_.Run("SELECT Valu FROM Info WHERE SNO BETWEEN 5 AND 10 ORDER BY SNO");
     QStringList lines;
     while (query.next())
         lines << query.value(0).toString();

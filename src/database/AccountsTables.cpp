@@ -86,7 +86,7 @@ Table Exp() {
                         TextColumn("HName"), TextColumn("Details"), MoneyColumn("Amount"),
                         IntegerColumn("UID")},
             .primaryKey = {"SNO"},
-            .indexes = {{{"Dat"}}, {{"EHd"}}}};
+            .indexes = {{{"Dat"}}, {{"EHd"}}, {{"UID"}}}};
 }
 
 Table SubAccounts() {

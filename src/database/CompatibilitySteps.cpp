@@ -17,15 +17,22 @@ void SetVersionMark(Session& session, int mark) {
 // The tables whose rows book a catalogue test by its code.
 const char* const BookingTables[] = {"LabTest", "TestSpecimen", "PAccount"};
 
+const QVariantList EmptyTestKinds{"A", "B"};
+
 // A test of kind A or B without result lines is unusable; it goes unless anything booked refers to
 // it, so no booked data loses its test (and nothing cascades into booked rows).
-void DeleteUnusedEmptyTests(Session& session) {
-    QString sql = "DELETE FROM TMain WHERE POP IN (?, ?)"
-                  " AND NOT EXISTS (SELECT 1 FROM TDes WHERE TDes.CODE = TMain.Code)";
+QString UnusedEmptyTests(Session& session) {
+    QString condition = "POP IN (?, ?) AND NOT EXISTS (SELECT 1 FROM TDes WHERE TDes.CODE = TMain.Code)";
     for (const char* table : BookingTables)
         if (TableExists(session, table))
-            sql += QString(" AND NOT EXISTS (SELECT 1 FROM %1 WHERE %1.Code = TMain.Code)").arg(table);
-    session.Execute(sql, {"A", "B"});
+            condition += QString(" AND NOT EXISTS (SELECT 1 FROM %1 WHERE %1.Code = TMain.Code)").arg(table);
+    return condition;
+}
+
+// Whether step E has anything to change; a login on an up-to-date database then writes nothing.
+bool StepENeeded(Session& session, const QString& unusedTests) {
+    return HasNullsToFill(session, "TempOPDExp", "Qty") || HasNullsToFill(session, "PAccount", "Qty") ||
+           session.Execute("SELECT 1 FROM TMain WHERE " + unusedTests + " LIMIT 1", EmptyTestKinds).next();
 }
 
 // Every test booked on an existing lab bill gets the bill's specimen.
@@ -85,11 +92,14 @@ void UpgradeStepC(Session& session) {
 }
 
 void UpgradeStepE(Session& session) {
+    const QString unusedTests = UnusedEmptyTests(session);
+    if (!StepENeeded(session, unusedTests))
+        return;
     Transaction step(session);
     LockSchemaChanges(session);
     FillNullsWithDefault(session, "TempOPDExp", "Qty");
     FillNullsWithDefault(session, "PAccount", "Qty");
-    DeleteUnusedEmptyTests(session);
+    session.Execute("DELETE FROM TMain WHERE " + unusedTests, EmptyTestKinds);
     step.commit();
 }
 

@@ -75,6 +75,20 @@ Table PHistory() {
             .indexes = {{{"Mont", "MSNO"}}, {{"RgDate", "DSNo"}}, {{"PID"}}, {{"DID", "RgDate"}}}};
 }
 
+// The last MR counter handed out in each visit month; it only rises, so no number is handed out twice.
+Table MonthCounters() {
+    return {.name = "MonthCounters",
+            .columns = {TextColumn("Mont").required(), IntegerColumn("LastNo").required()},
+            .primaryKey = {"Mont"}};
+}
+
+// A Doctor # claimed by a save that has not committed yet; the save removes it with its visit.
+Table DoctorNoClaims() {
+    return {.name = "DoctorNoClaims",
+            .columns = {DateColumn("RgDate").required(), IntegerColumn("DSNo").required()},
+            .primaryKey = {"RgDate", "DSNo"}};
+}
+
 Table Users() {
     return {.name = "Users",
             .columns = {IdentityColumn("UID"), TextColumn("Name"), TextColumn("Address"),
@@ -140,6 +154,8 @@ std::vector<Table> CoreTables() {
             RetiredConsultants(),
             Patients(),
             PHistory(),
+            MonthCounters(),
+            DoctorNoClaims(),
             Users(),
             UsrRight(),
             Info(),

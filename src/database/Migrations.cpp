@@ -110,6 +110,23 @@ void NumberSupplierLedgerLines(Session& session) {
     session.Execute("CREATE INDEX IF NOT EXISTS IX_SuppAcc_Entry ON SuppAcc (Entry)");
 }
 
+// MR numbers come from a counter per month that only rises, starting above the month's visits; a
+// save's Doctor # is held by a claim until the save commits.
+void ClaimVisitNumbers(Session& session) {
+    EnsureTable(session, SchemaTable("MonthCounters"));
+    EnsureTable(session, SchemaTable("DoctorNoClaims"));
+    session.Execute(
+        "INSERT INTO MonthCounters (Mont, LastNo) SELECT Mont, max(MSNO) FROM PHistory"
+        " WHERE Mont IS NOT NULL AND MSNO IS NOT NULL GROUP BY Mont ON CONFLICT (Mont) DO NOTHING");
+}
+
+// The expense screen's user list and the department delete check are looked up by index instead of
+// reading every expense and every visit.
+void IndexUserAndDepartmentLookups(Session& session) {
+    session.Execute("CREATE INDEX IF NOT EXISTS IX_Exp_UID ON Exp (UID)");
+    session.Execute("CREATE INDEX IF NOT EXISTS IX_PHistory_DepID ON PHistory (DepID)");
+}
+
 std::vector<Migration> AllMigrations() {
     return {
         {1, "Visit serials follow their MR numbers", AlignVisitSerials},
@@ -119,7 +136,11 @@ std::vector<Migration> AllMigrations() {
         {5, "Sub-account items are numbered within their account title", KeySubAccountsByTitle},
         {6, "Charge rows are found by visit and by catalogue item through indexes", IndexChargeLookups},
         {7, "Supplier ledger lines are numbered within their entry", NumberSupplierLedgerLines},
-        {9, "Passwords an older program kept readable are hashed", HashLegacyPasswords},
+        {8, "Passwords an older program kept readable are hashed", HashLegacyPasswords},
+        {9, "MR numbers come from a counter per month that only rises; Doctor #s are claimed",
+         ClaimVisitNumbers},
+        {10, "Expenses are found by user and visits by department through indexes",
+         IndexUserAndDepartmentLookups},
     };
 }
 

@@ -26,13 +26,27 @@ void EnsureColumn(Session& session, const QString& table, const QString& column)
     FillNullsWithDefault(session, table, column);
 }
 
-void FillNullsWithDefault(Session& session, const QString& table, const QString& column) {
-    const Column& definition = SchemaTable(table).column(column);
-    if (definition.defaultValue.isEmpty())
-        return;
+namespace {
+
+// A column whose Null cells take its default: it has one, exists, and allows Null.
+bool FillsNulls(Session& session, const QString& table, const QString& column) {
+    if (SchemaTable(table).column(column).defaultValue.isEmpty())
+        return false;
     const auto state = FindColumn(session, table, column);
-    if (!state || state->notNull)
+    return state && !state->notNull;
+}
+
+} // namespace
+
+bool HasNullsToFill(Session& session, const QString& table, const QString& column) {
+    return FillsNulls(session, table, column) &&
+           session.Execute(QString("SELECT 1 FROM %1 WHERE %2 IS NULL LIMIT 1").arg(table, column)).next();
+}
+
+void FillNullsWithDefault(Session& session, const QString& table, const QString& column) {
+    if (!FillsNulls(session, table, column))
         return;
+    const Column& definition = SchemaTable(table).column(column);
     session.Execute(
         QString("UPDATE %1 SET %2 = %3 WHERE %2 IS NULL").arg(table, column, definition.defaultValue));
 }

@@ -20,6 +20,8 @@ void EnsureColumn(Session& session, const QString& table, const QString& column)
 // Sets the Null cells of a column to the column's default, unless the column is missing or already
 // refuses Null (then there is nothing to fill and nothing is read).
 void FillNullsWithDefault(Session& session, const QString& table, const QString& column);
+// Whether FillNullsWithDefault would change a row.
+bool HasNullsToFill(Session& session, const QString& table, const QString& column);
 // Creates a view with its current definition when it is missing; fails when a table or column it
 // reads is missing.
 void EnsureView(Session& session, const View& view);

@@ -53,6 +53,8 @@ void CreateMissingView(Session& session, const View& view) {
 }
 
 void RepairPacks(Session& session) {
+    if (!session.Execute("SELECT 1 FROM Stock WHERE Pack = 0 LIMIT 1").next())
+        return;
     Transaction repair(session);
     session.Execute("UPDATE Stock SET Pack = 1 WHERE Pack = 0");
     repair.commit();

@@ -15,7 +15,8 @@ struct UpgradeOutcome {
 // gets the steps its version mark calls for (1: A, B, C; 2 or above 20: C; 3, none or unreadable:
 // none), stopping at a step that fails so the mark never passes a step not done. Then, every time:
 // the repairs of step E, the missing views when `serverMode` (step F; views are never dropped here),
-// packs of 0 pieces become 1, and the pending numbered migrations. Cheap when nothing is to do.
+// packs of 0 pieces become 1, and the pending numbered migrations. Cheap when nothing is to do, and
+// then it writes nothing.
 // A lost connection is thrown as DatabaseError; other failures are collected in the outcome.
 UpgradeOutcome UpgradeSchema(Session& session, bool serverMode);
 

@@ -4,8 +4,7 @@
 #include "core/QueryHelpers.h"
 #include "core/RecordTokens.h"
 #include "core/Session.h"
-
-#include <QSqlQuery>
+#include "core/Transaction.h"
 
 namespace medvale::reception {
 
@@ -33,61 +32,68 @@ QVariantList VisitCharges::scope() const {
 }
 
 void VisitCharges::clear() {
-    session_.Execute("DELETE FROM TempAcc WHERE CompN = ? AND UID = ?", scope());
+    session_.Run("DELETE FROM TempAcc WHERE CompN = ? AND UID = ?", scope());
 }
 
 void VisitCharges::loadNew(const QString& mrNumber, qint64 currentSession) {
     mrNumber_ = mrNumber;
     currentSession_ = currentSession;
+    const std::vector<accounts::SubAccountItem> charges =
+        accounts::SubAccountCatalogue(session_).defaultCharges();
+    Transaction work(session_);
     clear();
-    for (const accounts::SubAccountItem& charge : accounts::SubAccountCatalogue(session_).defaultCharges()) {
+    for (const accounts::SubAccountItem& charge : charges) {
         const QVariant price = charge.amount.toSql();
-        session_.Execute(
+        session_.Run(
             "INSERT INTO TempAcc (PRNO, ActNO, AccTitle, Details, SecID, Price, Disc, Net, CompN, UID,"
             " AccTID, SnID, SNO2) VALUES (?, ?, ?, ?, 4, ?, 0, ?, ?, ?, ?, ?, ?)",
             QVariantList{mrNumber, charge.title, charge.name, charge.name, price, price} + scope() +
                 QVariantList{charge.title, currentSession, charge.sno});
     }
+    work.commit();
 }
 
 void VisitCharges::loadExisting(const QString& mrNumber, qint64 visitSno, qint64 currentSession) {
     mrNumber_ = mrNumber;
     currentSession_ = currentSession;
+    Transaction work(session_);
     clear();
-    session_.Execute(
+    session_.Run(
         "INSERT INTO TempAcc (PRNO, ActNO, AccTitle, Details, SecID, Price, Disc, Net, CompN, UID,"
         " AccTID, SnID, SNO2)"
         " SELECT CAST(? AS TEXT), ActNo, Details, Details, 4, Amount, Disc, Amountin, CAST(? AS TEXT),"
         " CAST(? AS INTEGER), ActNo, SnId, SNO2"
         " FROM PAccount WHERE RefNo = ? AND LOC = 4 ORDER BY SNO",
         QVariantList{mrNumber} + scope() + QVariantList{QString::number(visitSno)});
+    work.commit();
 }
 
 void VisitCharges::applyFee(Money fee) {
     const QVariantList current = scope() << currentSession_ << FeeHead;
     const QString currentFee = "WHERE " + Scope + " AND SnID = ? AND ActNO = ?";
+    Transaction work(session_);
     if (fee <= Money()) {
-        session_.Execute("DELETE FROM TempAcc " + currentFee, current);
+        session_.Run("DELETE FROM TempAcc " + currentFee, current);
+        work.commit();
         return;
     }
     if (CountRecords(session_, "TempAcc", Scope + " AND ActNO = ?", scope() << FeeHead) == 0)
-        session_.Execute(
+        session_.Run(
             "INSERT INTO TempAcc (PRNO, ActNO, AccTitle, Details, SecID, Price, Disc, Net, CompN, UID,"
             " AccTID, SnID, SNO2) VALUES (?, ?, ?, ?, 4, ?, 0, ?, ?, ?, ?, ?, 0)",
             QVariantList{mrNumber_, FeeHead, FeeTitle, FeeTitle, fee.toSql(), fee.toSql()} + scope() +
                 QVariantList{FeeHead, currentSession_});
     // A kept discount above the new fee is cut to the fee, so no line is ever owed below nothing.
-    session_.Execute("UPDATE TempAcc SET Price = ?, Disc = CASE WHEN Disc > ? THEN ? ELSE Disc END " +
-                         currentFee,
-                     QVariantList{fee.toSql(), fee.toSql(), fee.toSql()} + current);
-    session_.Execute("UPDATE TempAcc SET Net = Price - Disc " + currentFee, current);
+    session_.Run("UPDATE TempAcc SET Price = ?, Disc = CASE WHEN Disc > ? THEN ? ELSE Disc END " + currentFee,
+                 QVariantList{fee.toSql(), fee.toSql(), fee.toSql()} + current);
+    session_.Run("UPDATE TempAcc SET Net = Price - Disc " + currentFee, current);
+    work.commit();
 }
 
 std::vector<ChargeLine> VisitCharges::lines() {
-    QSqlQuery rows =
-        session_.Execute("SELECT ActNO, SNO2, Details, Price, Disc, Net, SnID FROM TempAcc WHERE " + Scope +
-                             " ORDER BY CASE WHEN ActNO = ? THEN 0 ELSE 1 END, SNO2",
-                         scope() << FeeHead);
+    Rows rows = session_.Run("SELECT ActNO, SNO2, Details, Price, Disc, Net, SnID FROM TempAcc WHERE " +
+                                 Scope + " ORDER BY CASE WHEN ActNO = ? THEN 0 ELSE 1 END, SNO2",
+                             scope() << FeeHead);
     std::vector<ChargeLine> result;
     while (rows.next())
         result.push_back({rows.value(0).toInt(), rows.value(1).toLongLong(), rows.value(2).toString(),
@@ -111,30 +117,30 @@ Outcome<> VisitCharges::setDiscount(const ChargeLine& line, Money discount) {
         return Outcome<>::Declined();
     if (discount < Money() || discount > line.price)
         return Outcome<>::Stop("Extra L Disc", "Extra Large Discount.");
-    session_.Execute("UPDATE TempAcc SET Disc = ?, Net = Price - ? WHERE " + Scope + " AND SnID = ?" +
-                         LineKey,
-                     QVariantList{discount.toSql(), discount.toSql()} + scope() +
-                         QVariantList{currentSession_, line.head, line.subAccount});
+    session_.Run("UPDATE TempAcc SET Disc = ?, Net = Price - ? WHERE " + Scope + " AND SnID = ?" + LineKey,
+                 QVariantList{discount.toSql(), discount.toSql()} + scope() +
+                     QVariantList{currentSession_, line.head, line.subAccount});
     return {};
 }
 
 // The visit's OPD token: the one its account rows carry, a new one for a visit without them.
 QString VisitCharges::visitToken(const QString& visitRef) {
-    QSqlQuery token =
-        session_.Execute("SELECT RNDT FROM PAccount WHERE RefNo = ? AND LOC = 4 AND RNDT IS NOT NULL"
-                         " ORDER BY SNO LIMIT 1",
-                         {visitRef});
+    Rows token = session_.Run("SELECT RNDT FROM PAccount WHERE RefNo = ? AND LOC = 4 AND RNDT IS NOT NULL"
+                              " ORDER BY SNO LIMIT 1",
+                              {visitRef});
     if (token.next() && !token.value(0).toString().isEmpty())
         return token.value(0).toString();
     return NewRecordToken(session_, 20, "InvM", "PAccount");
 }
 
 void VisitCharges::post(qint64 visitSno, const QString& mrNumber, const QDate& date,
-                        const QVariant& consultantId) {
+                        const QVariant& consultantId, bool savedBefore) {
     const QString visitRef = QString::number(visitSno);
-    const QString token = visitToken(visitRef);
+    // A visit saved for the first time has no account rows yet: nothing to find, rewrite or remove.
+    const QString token =
+        savedBefore ? visitToken(visitRef) : NewRecordToken(session_, 20, "InvM", "PAccount");
     mrNumber_ = mrNumber;
-    session_.Execute("UPDATE TempAcc SET PRNO = ? WHERE " + Scope, QVariantList{mrNumber} + scope());
+    session_.Run("UPDATE TempAcc SET PRNO = ? WHERE " + Scope, QVariantList{mrNumber} + scope());
     const QVariant user = session_.values().currentUserId;
     for (const ChargeLine& line : lines()) {
         const QVariantList key{visitRef, line.head, line.subAccount};
@@ -146,20 +152,21 @@ void VisitCharges::post(qint64 visitSno, const QString& mrNumber, const QDate& d
                                    session_.workstation(),
                                    user,
                                    line.session};
-        const QSqlQuery updated =
-            session_.Execute("UPDATE PAccount SET Code = ?, DID = ?, Amount = ?, Disc = ?, Amountin = ?,"
-                             " AmtRec = ?, CompN = ?, UID = ?, SnId = ?, PRNo = ?, Details = ?"
-                             " WHERE RefNo = ? AND LOC = 4 AND ActNo = ? AND COALESCE(SNO2, 0) = ?",
-                             QVariantList{OpdCode} + amounts + QVariantList{mrNumber, line.details} + key);
-        if (updated.numRowsAffected() > 0)
+        if (savedBefore &&
+            session_.Run("UPDATE PAccount SET Code = ?, DID = ?, Amount = ?, Disc = ?, Amountin = ?,"
+                         " AmtRec = ?, CompN = ?, UID = ?, SnId = ?, PRNo = ?, Details = ?"
+                         " WHERE RefNo = ? AND LOC = 4 AND ActNo = ? AND COALESCE(SNO2, 0) = ?",
+                         QVariantList{OpdCode} + amounts + QVariantList{mrNumber, line.details} + key)
+                    .numRowsAffected() > 0)
             continue;
-        session_.Execute(
+        session_.Run(
             "INSERT INTO PAccount (DID, Amount, Disc, Amountin, AmtRec, CompN, UID, SnId, LOC, RefNo,"
             " ActNo, SNO2, Code, Dat, Details, RNDT, PRNo, Qty, Prints)"
             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, 4, ?, ?, ?, ?, ?, ?, ?, ?, 1, 0)",
             amounts + key + QVariantList{OpdCode, date, line.details, token, mrNumber});
     }
-    session_.Execute("DELETE FROM PAccount WHERE RefNo = ? AND LOC = 4 AND NOT EXISTS (SELECT 1 FROM TempAcc"
+    if (savedBefore)
+        session_.Run("DELETE FROM PAccount WHERE RefNo = ? AND LOC = 4 AND NOT EXISTS (SELECT 1 FROM TempAcc"
                      " WHERE TempAcc.CompN = ? AND TempAcc.UID = ? AND TempAcc.SecID = 4"
                      " AND TempAcc.ActNO = PAccount.ActNo"
                      " AND COALESCE(TempAcc.SNO2, 0) = COALESCE(PAccount.SNO2, 0))",
@@ -167,9 +174,9 @@ void VisitCharges::post(qint64 visitSno, const QString& mrNumber, const QDate& d
 }
 
 std::vector<AccountEntry> VisitCharges::accounts(const QString& mrNumber) {
-    QSqlQuery rows = session_.Execute("SELECT SNO, Dat, Details, Amount, Disc, Amountin, AmtRec FROM PAccount"
-                                      " WHERE PRNo = ? ORDER BY SNO",
-                                      {mrNumber});
+    Rows rows = session_.Run("SELECT SNO, Dat, Details, Amount, Disc, Amountin, AmtRec FROM PAccount"
+                             " WHERE PRNo = ? ORDER BY SNO",
+                             {mrNumber});
     std::vector<AccountEntry> result;
     while (rows.next())
         result.push_back({rows.value(0).toLongLong(), rows.value(1).toDate(), rows.value(2).toString(),

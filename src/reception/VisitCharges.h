@@ -45,7 +45,7 @@ struct AccountTotals {
 // table TempAcc, kept apart by workstation and user in every statement, until the visit's save posts
 // them to PAccount: each line to its own account row, found again by visit, account head and
 // sub account, and the rows of lines no longer on the visit removed, all inside the save's
-// transaction.
+// transaction. Each action (loading a visit's lines, a fee change) writes its lines in one transaction.
 class VisitCharges {
 public:
     static constexpr int FeeHead = 113;
@@ -73,8 +73,10 @@ public:
     // discount.
     Outcome<> setDiscount(const ChargeLine& line, Money discount);
 
-    // Inside the visit's save transaction: writes the lines to PAccount under the saved visit.
-    void post(qint64 visitSno, const QString& mrNumber, const QDate& date, const QVariant& consultantId);
+    // Inside the visit's save transaction: writes the lines to PAccount under the saved visit;
+    // `savedBefore` when the visit was saved before, so its account rows may exist.
+    void post(qint64 visitSno, const QString& mrNumber, const QDate& date, const QVariant& consultantId,
+              bool savedBefore);
     // Clear and delete: the workstation's lines go.
     void clear();
 

@@ -5,7 +5,7 @@
 #include "core/Transaction.h"
 #include "reception/VisitNumbers.h"
 
-#include <QSqlQuery>
+#include "core/Session.h"
 
 namespace medvale::reception {
 
@@ -13,7 +13,6 @@ namespace {
 
 const Right SaveRight = S(2, Flag::RSav);
 const Right DeleteRight = S(2, Flag::Rdlt);
-constexpr qint64 HighestCounter = 99999;
 
 QString OrDefault(const QString& text, const QString& fallback) {
     const QString trimmed = text.trimmed();
@@ -37,7 +36,7 @@ bool Chosen(const QVariant& id) {
     return id.isValid() && !id.isNull();
 }
 
-QString Text(const QSqlQuery& row, const char* column) {
+QString Text(const Rows& row, const char* column) {
     return row.value(column).toString();
 }
 
@@ -49,7 +48,8 @@ const QStringList VisitRegistration::BloodGroups{" ",      "A+ive",  "A-ive", "B
 
 VisitRegistration::VisitRegistration(Session& session)
     : session_(session)
-    , charges_(session) {}
+    , charges_(session)
+    , numbers_(session) {}
 
 VisitRecord VisitRegistration::clear() {
     isNew_ = true;
@@ -78,10 +78,10 @@ std::optional<VisitRecord> VisitRegistration::enterPatientId(const QString& pati
         return std::nullopt;
     VisitRecord record = clear();
     record.patientId = id;
-    QSqlQuery patient = session_.Execute(
-        "SELECT PID, PName, Gender, BloodGroup, PContactNo, Address, Remarks, CNIC FROM Patients"
-        " WHERE PID = ?",
-        {id.toLongLong()});
+    Rows patient =
+        session_.Run("SELECT PID, PName, Gender, BloodGroup, PContactNo, Address, Remarks, CNIC FROM Patients"
+                     " WHERE PID = ?",
+                     {id.toLongLong()});
     if (patient.next()) {
         knownPatient_ = patient.value("PID").toLongLong();
         record.name = Text(patient, "PName");
@@ -102,7 +102,7 @@ QString VisitRegistration::dateChanged(const QDate& date) {
 }
 
 int VisitRegistration::doctorNoFrom(int from, const QDate& day) {
-    return static_cast<int>(FirstFreeNumber(session_, "PHistory", "DSNo", from, "RgDate = ?", {day}));
+    return numbers_.freeDoctorNo(from, day);
 }
 
 Outcome<VisitRegistration::Field> VisitRegistration::save(VisitRecord& record, const Ask& ask) {
@@ -135,36 +135,37 @@ Outcome<VisitRegistration::Field> VisitRegistration::save(VisitRecord& record, c
                                     record.attendantContactNo};
     qint64 patientId = 0;
     qint64 visitSno = 0;
-    Numbers numbers{0, mrNumber_};
-    int doctorNo = record.doctorNo;
+    VisitNumberClaims::Claimed numbers{0, mrNumber_, record.doctorNo};
+    if (isNew_ && numbers_.claimsApart())
+        numbers = numbers_.claim(record.date, record.doctorNo);
     const QString time = session_.clock().now().time().toString("HH:mm:ss");
     RunSave(session_, [&] {
         patientId = writePatient(record);
         if (!isNew_) {
-            const QSqlQuery updated = session_.Execute(
+            const Rows updated = session_.Run(
                 "UPDATE PHistory SET Refby = ?, DID = ?, DepID = ?, BP = ?, PWeight = ?, Age = ?,"
                 " Remarks = ?, AttendantName = ?, AttRelation = ?, AttGender = ?, AttAge = ?,"
                 " AttContactNo = ?, PID = ?, Admitted = 0, DSNo = ? WHERE SNO = ?",
-                QVariantList(visitColumns) << patientId << doctorNo << *visitSno_);
+                QVariantList(visitColumns) << patientId << numbers.doctorNo << *visitSno_);
             if (updated.numRowsAffected() == 0)
                 throw DatabaseError(DatabaseError::Kind::Statement,
                                     "This visit was deleted at another workstation; nothing was saved.");
             visitSno = *visitSno_;
-            charges_.post(visitSno, mrNumber_, record.date, record.consultantId);
+            charges_.post(visitSno, mrNumber_, record.date, record.consultantId, true);
             return;
         }
-        const QString month = MonthText(record.date);
-        numbers = freeMrNumber(DrawNumber(session_, "PHistory", "MSNO", "Mont = ?", {month}));
-        doctorNo = lockedDoctorNo(std::max(record.doctorNo, 1), record.date);
-        QSqlQuery inserted = session_.Execute(
+        if (!numbers_.claimsApart())
+            numbers = numbers_.claim(record.date, record.doctorNo);
+        Rows inserted = session_.Run(
             "INSERT INTO PHistory (Refby, DID, DepID, BP, PWeight, Age, Remarks, AttendantName, AttRelation,"
             " AttGender, AttAge, AttContactNo, PID, DSNo, PRNo, Mont, MSNO, RgDate, RTime, Admitted)"
             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0) RETURNING SNO",
-            QVariantList(visitColumns) << patientId << doctorNo << numbers.mrNumber << month
-                                       << numbers.counter << record.date << time);
+            QVariantList(visitColumns) << patientId << numbers.doctorNo << numbers.mrNumber
+                                       << MonthText(record.date) << numbers.counter << record.date << time);
         inserted.next();
         visitSno = inserted.value(0).toLongLong();
-        charges_.post(visitSno, numbers.mrNumber, record.date, record.consultantId);
+        numbers_.settle(numbers, record.date);
+        charges_.post(visitSno, numbers.mrNumber, record.date, record.consultantId, false);
     });
 
     if (isNew_) {
@@ -176,24 +177,24 @@ Outcome<VisitRegistration::Field> VisitRegistration::save(VisitRecord& record, c
     knownPatient_ = patientId;
     record.patientId = QString::number(patientId);
     record.mrNumber = mrNumber_;
-    record.doctorNo = doctorNo;
+    record.doctorNo = numbers.doctorNo;
     refreshLast();
     return {};
 }
 
 std::optional<VisitRecord> VisitRegistration::load(qint64 serial, Direction direction) {
-    QSqlQuery found =
+    Rows found =
         direction == Direction::Backward
-            ? session_.Execute("SELECT SNO FROM QPatientRecord WHERE SNO <= ? AND Admitted = 0"
-                               " ORDER BY SNO DESC LIMIT 1",
-                               {serial})
-            : session_.Execute("SELECT SNO FROM QPatientRecord WHERE SNO >= ? AND SNO <= ? AND Admitted = 0"
-                               " ORDER BY SNO LIMIT 1",
-                               {serial, lastSerial_});
+            ? session_.Run("SELECT SNO FROM QPatientRecord WHERE SNO <= ? AND Admitted = 0"
+                           " ORDER BY SNO DESC LIMIT 1",
+                           {serial})
+            : session_.Run("SELECT SNO FROM QPatientRecord WHERE SNO >= ? AND SNO <= ? AND Admitted = 0"
+                           " ORDER BY SNO LIMIT 1",
+                           {serial, lastSerial_});
     if (!found.next())
         return std::nullopt;
     const qint64 sno = found.value(0).toLongLong();
-    QSqlQuery row = session_.Execute("SELECT * FROM QPatientRecord WHERE SNO = ?", {sno});
+    Rows row = session_.Run("SELECT * FROM QPatientRecord WHERE SNO = ?", {sno});
     if (!row.next())
         return std::nullopt;
 
@@ -266,7 +267,7 @@ Outcome<> VisitRegistration::remove(const Ask& ask) {
     const Outcome<> admitted =
         Outcome<>::Stop("Admitted Patient", "Admission Section patient cannot be deleted in this section.");
     const auto fromAdmission = [this] {
-        QSqlQuery visit = session_.Execute("SELECT OPDEmerg FROM PHistory WHERE SNO = ?", {*visitSno_});
+        Rows visit = session_.Run("SELECT OPDEmerg FROM PHistory WHERE SNO = ?", {*visitSno_});
         return visit.next() && visit.value(0).toInt() == 1;
     };
     if (fromAdmission())
@@ -282,14 +283,14 @@ Outcome<> VisitRegistration::remove(const Ask& ask) {
         const QVariantList visit{mrNumber_};
         const QString labInvoices = "InvNo IN (SELECT InvNo FROM Lab WHERE PRNo = ?)";
         for (const char* lines : {"LabTest", "TestSpecimen", "TestAlert"})
-            session_.Execute(QString("DELETE FROM %1 WHERE ").arg(lines) + labInvoices, visit);
+            session_.Run(QString("DELETE FROM %1 WHERE ").arg(lines) + labInvoices, visit);
         for (const char* owned : {"Lab", "PAccount", "SPlDetails", "TestImages"})
-            session_.Execute(QString("DELETE FROM %1 WHERE PRNo = ?").arg(owned), visit);
-        session_.Execute("DELETE FROM PHistory WHERE SNO = ?", {*visitSno_});
+            session_.Run(QString("DELETE FROM %1 WHERE PRNo = ?").arg(owned), visit);
+        session_.Run("DELETE FROM PHistory WHERE SNO = ?", {*visitSno_});
         if (knownPatient_)
-            session_.Execute("DELETE FROM Patients WHERE PID = ? AND NOT EXISTS"
-                             " (SELECT 1 FROM PHistory WHERE PHistory.PID = ?)",
-                             {*knownPatient_, *knownPatient_});
+            session_.Run("DELETE FROM Patients WHERE PID = ? AND NOT EXISTS"
+                         " (SELECT 1 FROM PHistory WHERE PHistory.PID = ?)",
+                         {*knownPatient_, *knownPatient_});
         charges_.clear();
     });
     if (admittedMeanwhile)
@@ -316,47 +317,9 @@ VisitControls VisitRegistration::controls() const {
     return controls;
 }
 
-// The smallest counter at or above `from` whose MR number (with this month's prefix) no visit has:
-// one lookup by the unique MR number, and only when that is taken one read of the taken numbers
-// that follow it.
-VisitRegistration::Numbers VisitRegistration::freeMrNumber(qint64 from) {
-    const QDate today = session_.clock().today();
-    Numbers numbers{from, MrNumber(today, from)};
-    if (!RecordExists(session_, "PHistory", "PRNo", "PRNo = ?", {numbers.mrNumber}))
-        return numbers;
-    QSqlQuery taken = session_.Execute("SELECT PRNo FROM PHistory WHERE PRNo > ? AND PRNo <= ? ORDER BY PRNo",
-                                       {numbers.mrNumber, MrNumber(today, HighestCounter)});
-    numbers = {from + 1, MrNumber(today, from + 1)};
-    while (taken.next()) {
-        const QString prNo = taken.value(0).toString();
-        if (prNo < numbers.mrNumber)
-            continue;
-        if (prNo != numbers.mrNumber)
-            break;
-        ++numbers.counter;
-        numbers.mrNumber = MrNumber(today, numbers.counter);
-    }
-    return numbers;
-}
-
 QString VisitRegistration::proposedMrNumber(const QDate& date) {
-    mrNumber_ =
-        freeMrNumber(NextNumberWhere(session_, "PHistory", "MSNO", "Mont = ?", {MonthText(date)})).mrNumber;
+    mrNumber_ = numbers_.proposedMrNumber(date);
     return mrNumber_;
-}
-
-// Inside the save: the Doctor # of the day under the day's lock, so two desks never give the same
-// number; from the shown number on, else from 1.
-int VisitRegistration::lockedDoctorNo(int shown, const QDate& day) {
-    const QString lock = session_.dialect().counterLock();
-    if (!lock.isEmpty())
-        session_.Execute(lock, {"phistory|dsno|" + day.toString(Qt::ISODate)});
-    int doctorNo = doctorNoFrom(shown, day);
-    if (doctorNo > HighestDoctorNo)
-        doctorNo = doctorNoFrom(1, day);
-    if (doctorNo > HighestDoctorNo)
-        throw DatabaseError(DatabaseError::Kind::Statement, "Every Doctor # of this day is in use.");
-    return doctorNo;
 }
 
 qint64 VisitRegistration::writePatient(const VisitRecord& r) {
@@ -364,13 +327,12 @@ qint64 VisitRegistration::writePatient(const VisitRecord& r) {
                                r.contactNo.trimmed(), r.bloodGroup,       r.remarks.trimmed(),
                                r.cnic.trimmed()};
     if (knownPatient_ &&
-        session_.Execute(
-                    "UPDATE Patients SET PName = ?, Gender = ?, Address = ?, PContactNo = ?, BloodGroup = ?,"
-                    " Remarks = ?, CNIC = ? WHERE PID = ?",
-                    QVariantList(columns) << *knownPatient_)
+        session_.Run("UPDATE Patients SET PName = ?, Gender = ?, Address = ?, PContactNo = ?, BloodGroup = ?,"
+                     " Remarks = ?, CNIC = ? WHERE PID = ?",
+                     QVariantList(columns) << *knownPatient_)
                 .numRowsAffected() > 0)
         return *knownPatient_;
-    QSqlQuery inserted = session_.Execute(
+    Rows inserted = session_.Run(
         "INSERT INTO Patients (PName, Gender, Address, PContactNo, BloodGroup, Remarks, CNIC, Rdate)"
         " VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING PID",
         QVariantList(columns) << r.date);
@@ -380,21 +342,20 @@ qint64 VisitRegistration::writePatient(const VisitRecord& r) {
 
 void VisitRegistration::refreshLast() {
     lastSerial_ = NextNumber(session_, "PHistory", "SNO") - 1;
-    QSqlQuery last = session_.Execute("SELECT RgDate FROM PHistory WHERE SNO = ?", {lastSerial_});
+    Rows last = session_.Run("SELECT RgDate FROM PHistory WHERE SNO = ?", {lastSerial_});
     lastDate_ = last.next() ? last.value(0).toDate() : QDate();
 }
 
 qint64 VisitRegistration::readCurrentSession() {
-    QSqlQuery open =
-        session_.Execute("SELECT SNID FROM AccSessions WHERE SecID = 1 AND Act = 1 ORDER BY SNID");
+    Rows open = session_.Run("SELECT SNID FROM AccSessions WHERE SecID = 1 AND Act = 1 ORDER BY SNID");
     return open.next() ? open.value(0).toLongLong() : 0;
 }
 
 // The accounts session of the visit's OPD charges on this workstation, 1 when it has none.
 qint64 VisitRegistration::chargesSession() {
-    QSqlQuery charges =
-        session_.Execute("SELECT SnID FROM TempAcc WHERE CompN = ? AND UID = ? AND PRNO = ? ORDER BY SnID",
-                         {session_.workstation(), session_.values().currentUserId, mrNumber_});
+    Rows charges =
+        session_.Run("SELECT SnID FROM TempAcc WHERE CompN = ? AND UID = ? AND PRNO = ? ORDER BY SnID",
+                     {session_.workstation(), session_.values().currentUserId, mrNumber_});
     return charges.next() ? charges.value(0).toLongLong() : 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Outcome.h"
 #include "reception/VisitCharges.h"
+#include "reception/VisitNumberClaims.h"
 
 #include <QDate>
 #include <QString>
@@ -63,16 +64,14 @@ enum class Direction { Backward, Forward };
 // patient and the visit in one transaction, loading and stepping through visits, which visits may
 // still change, and deleting a visit with everything that belongs to it.
 //
-// Numbers shown on a cleared screen are proposals. The save draws the MR number again under the
-// month's counter lock: the counter is the highest of the visit date's month + 1, or, when the MR
-// number with that counter exists already (a back-dated visit, a month end since Clear, another
-// desk), the smallest counter above it whose MR number is free; MSNO is the counter used. The Doctor #
-// is checked again on the visit's day and moves to the next free number when another desk took it.
+// Numbers shown on a cleared screen are proposals. The save claims the MR number from the month's
+// counter and the Doctor # of the visit's day (VisitNumberClaims); MSNO is the counter used, and the
+// Doctor # moves to the next free number when another desk took the one shown.
 // A new patient gets the Patient ID the database assigns; an existing patient's row is rewritten
 // only when the patient was entered by id or came with a loaded visit.
 class VisitRegistration {
 public:
-    static constexpr int HighestDoctorNo = 999;
+    static constexpr int HighestDoctorNo = VisitNumberClaims::HighestDoctorNo;
     static const QStringList Genders;
     static const QStringList BloodGroups;
 
@@ -124,14 +123,7 @@ public:
     VisitCharges& charges() { return charges_; }
 
 private:
-    struct Numbers {
-        qint64 counter;
-        QString mrNumber;
-    };
-
-    Numbers freeMrNumber(qint64 from);
     QString proposedMrNumber(const QDate& date);
-    int lockedDoctorNo(int shown, const QDate& day);
     qint64 writePatient(const VisitRecord& record);
     void refreshLast();
     qint64 readCurrentSession();
@@ -139,6 +131,7 @@ private:
 
     Session& session_;
     VisitCharges charges_;
+    VisitNumberClaims numbers_;
     bool isNew_ = true;
     bool readOnly_ = false;
     QString mrNumber_;

@@ -106,14 +106,18 @@ void LoginService::forgetUser() {
 }
 
 // Once a day: the database's own upkeep (server mode only) and the report work table; the date of
-// the last run is kept in the settings.
+// the last run is kept in the settings. The upkeep is bounded so the first login of a day stays quick:
+// SQLite samples a limited number of rows per index, and a PostgreSQL server analyses on its own.
 void LoginService::runDailyMaintenance() {
     const Settings settings(session_);
     const QDate today = session_.clock().today();
     if (settings.date(cells::LastMaintenanceDate) == today)
         return;
     if (session_.serverMode()) {
-        session_.Execute(session_.dialect().isSqlite() ? "PRAGMA optimize" : "ANALYZE");
+        if (session_.dialect().isSqlite()) {
+            session_.Execute("PRAGMA analysis_limit = 400");
+            session_.Execute("PRAGMA optimize");
+        }
         session_.Execute("DELETE FROM TestRepMn");
     }
     settings.write(cells::LastMaintenanceDate, today.toString(Qt::ISODate));

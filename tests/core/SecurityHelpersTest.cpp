@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 namespace medvale {
 namespace {
@@ -22,6 +23,12 @@ TEST(Passwords, HashVerifiesAndLegacyValuesAreRecognised) {
     const QString hash = HashPassword("Clinic'Desk 1");
     EXPECT_TRUE(IsPasswordHash(hash));
     EXPECT_NE(hash, HashPassword("Clinic'Desk 1"));
+    EXPECT_TRUE(hash.startsWith("$argon2id$v=19$m=19456,t=2,p=1$")) << hash.toStdString();
+    // A hash an earlier version stored with other limits still matches and is replaced.
+    char earlier[crypto_pwhash_STRBYTES];
+    ASSERT_EQ(crypto_pwhash_str(earlier, "Clinic'Desk 1", 13, crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                crypto_pwhash_MEMLIMIT_INTERACTIVE),
+              0);
 
     struct Case {
         QVariant stored;
@@ -32,6 +39,8 @@ TEST(Passwords, HashVerifiesAndLegacyValuesAreRecognised) {
     };
     for (const Case& c :
          {Case{hash, "Clinic'Desk 1", LegacyForm::PlainText, true, false},
+          Case{QString::fromLatin1(earlier), "Clinic'Desk 1", LegacyForm::PlainText, true, true},
+          Case{QString::fromLatin1(earlier), "Clinic'Desk", LegacyForm::PlainText, false, false},
           Case{hash, "clinic'desk 1", LegacyForm::PlainText, false, false},
           Case{hash, "", LegacyForm::Base64, false, false},
           Case{"secret", "secret", LegacyForm::PlainText, true, true},

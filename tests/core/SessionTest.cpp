@@ -3,6 +3,7 @@
 #include "support/DatabaseTest.h"
 
 #include <QFile>
+#include <functional>
 
 namespace medvale::test {
 namespace {
@@ -130,6 +131,44 @@ TEST_P(SessionTest, OtherWorkstationSeesOnlyCommittedRows) {
     QSqlQuery after = other->Execute("SELECT count(*) FROM Docs");
     ASSERT_TRUE(after.next());
     EXPECT_EQ(after.value(0).toInt(), 1);
+}
+
+// A text is prepared once per connection and reused. While its rows are read, a nested run of the
+// same text gets a statement of its own; rows are finished when they go out of scope, so no read
+// snapshot lingers to stop a later write; a recovered connection prepares its texts again.
+TEST_P(SessionTest, StatementsArePreparedOnceAndRowsInUseAreNeverShared) {
+    session().Execute("CREATE TABLE Items (ID INTEGER PRIMARY KEY, Parent INTEGER)");
+    for (const auto& [id, parent] : {std::pair{1, 0}, {2, 1}, {3, 1}, {4, 2}})
+        session().Execute("INSERT INTO Items VALUES (?, ?)", {id, parent});
+    // Depth first through the tree, one text at every level.
+    std::function<QStringList(int)> walk = [&](int parent) {
+        QStringList ids;
+        Rows rows = session().Run("SELECT ID FROM Items WHERE Parent = ? ORDER BY ID", {parent});
+        while (rows.next())
+            ids << rows.value(0).toString() << walk(rows.value(0).toInt());
+        return ids;
+    };
+    EXPECT_EQ(walk(0), QStringList({"1", "2", "4", "3"}));
+    if (backend() == Backend::Postgres) {
+        Rows kept = session().Run("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE ?",
+                                  {"%FROM Items WHERE Parent%"});
+        ASSERT_TRUE(kept.next());
+        EXPECT_EQ(kept.value(0).toInt(), 1) << "one kept statement for the text";
+    }
+
+    {
+        Rows firstOnly = session().Run("SELECT ID FROM Items WHERE ID > ? ORDER BY ID", {0});
+        ASSERT_TRUE(firstOnly.next());
+    }
+    openWorkstation("WS-2")->Execute("INSERT INTO Items VALUES (5, 0)");
+    {
+        Transaction save(session());
+        session().Execute("INSERT INTO Items VALUES (6, 0)");
+        save.commit();
+    }
+
+    session().RecoverConnection();
+    EXPECT_EQ(walk(0), QStringList({"1", "2", "4", "3", "5", "6"}));
 }
 
 MEDVALE_ON_BOTH_BACKENDS(SessionTest);

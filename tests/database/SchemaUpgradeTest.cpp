@@ -81,6 +81,17 @@ TEST_P(SchemaUpgradeTest, OlderDatabasesEndAsTheirVersionMarkSaysAndASecondRunCh
     }
 }
 
+// Every login runs the upgrade: on an up-to-date database it writes nothing, so it passes on a
+// connection that refuses every write.
+TEST_P(SchemaUpgradeTest, AnUpToDateDatabaseIsUpgradedWithoutAWrite) {
+    InsertSampleDay(session());
+    ASSERT_TRUE(UpgradeSchema(session(), true).complete());
+    session().Execute(session().dialect().isSqlite() ? "PRAGMA query_only = ON"
+                                                     : "SET default_transaction_read_only = on");
+    const UpgradeOutcome outcome = UpgradeSchema(session(), true);
+    EXPECT_TRUE(outcome.complete()) << outcome.failures.join("\n").toStdString();
+}
+
 TEST_P(SchemaUpgradeTest, AFailedStepIsRolledBackAndTheMarkNeverPassesIt) {
     InsertSampleDay(session());
     MakeOlderDatabase(session(), 1);

@@ -97,6 +97,7 @@ TEST_P(VisitRegistrationTest, MrNumberCases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         session().Execute("DELETE FROM PHistory");
+        session().Execute("DELETE FROM MonthCounters");
         clock().setDate(c.today);
         for (const auto& [prNo, date] : c.existing)
             addVisit(prNo, date, 0);
@@ -117,6 +118,30 @@ TEST_P(VisitRegistrationTest, MrNumberCases) {
         EXPECT_EQ(after.back().substr(0, c.saved.size()), c.saved);
         EXPECT_EQ(record.mrNumber.toStdString(), c.saved.substr(0, 12));
     }
+}
+
+// A slip may be printed already for a visit that is then deleted: its MR number, the last of the
+// month, is never handed to the next patient.
+TEST_P(VisitRegistrationTest, ADeletedVisitsNumberIsNeverHandedOutAgain) {
+    VisitRegistration registration(session());
+    for (const char* name : {"FIRST", "SECOND"}) {
+        VisitRecord record = Typed(registration.clear(), name);
+        ASSERT_TRUE(saveYes(registration, record).done());
+    }
+    const QDate today = clock().today();
+    ASSERT_EQ(registration.mrNumber(), reception::MrNumber(today, 2));
+    ScriptedAsk yes({true});
+    ASSERT_TRUE(registration.remove(yes.ask()).done());
+
+    VisitRecord next = Typed(registration.clear(), "THIRD");
+    EXPECT_EQ(next.mrNumber, reception::MrNumber(today, 3)) << "proposed";
+    VisitRegistration otherDesk(session());
+    EXPECT_EQ(otherDesk.clear().mrNumber, reception::MrNumber(today, 3)) << "proposed at another desk";
+    ASSERT_TRUE(saveYes(registration, next).done());
+    EXPECT_EQ(next.mrNumber, reception::MrNumber(today, 3));
+    const std::string saved =
+        (reception::MrNumber(today, 3) + " | " + reception::MonthText(today)).toStdString();
+    EXPECT_EQ(visits().back().substr(0, saved.size()), saved);
 }
 
 // The Doctor # is the first number of the day that no visit has, shared by all consultants.
