@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql-15 postgresql-contrib sqlite3
   fonts-dejavu-core poppler-utils zbar-tools xvfb xauth
+  librsvg2-bin desktop-file-utils lintian
 )
 
 missing=()

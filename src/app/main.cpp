@@ -1,6 +1,7 @@
 #include "accounts/AccountsScreens.h"
 #include "admin/AdminScreens.h"
 #include "admin/SettingsScreens.h"
+#include "admin/VersionReport.h"
 #include "core/DataServer.h"
 #include "core/LocalFiles.h"
 #include "reception/ReceptionScreens.h"
@@ -10,9 +11,17 @@
 #include <QApplication>
 #include <QFile>
 
+#include <cstdio>
+#include <cstring>
+
 using namespace medvale;
 
 int main(int argc, char* argv[]) {
+    // Answered before the application starts, so it works without a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs(qPrintable(admin::VersionReport("medvale")), stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Medvale");
     QApplication::setApplicationVersion(MEDVALE_VERSION);

@@ -1,5 +1,7 @@
 #include "shell/AboutBox.h"
 
+#include "admin/VersionReport.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -8,7 +10,7 @@
 
 namespace medvale::shell {
 
-void ShowAboutBox(QWidget* parent) {
+void ShowAboutBox(QWidget* parent, Session& session) {
     QDialog about(parent);
     about.setObjectName("frmabout");
     about.setWindowTitle("About Us");
@@ -18,6 +20,12 @@ void ShowAboutBox(QWidget* parent) {
                                 .arg(QCoreApplication::applicationVersion()),
                             &about);
     layout->addWidget(text);
+    auto* database = new QLabel(
+        session.isOpen() ? admin::OpenDatabaseReport(session) : QString("No database is open."), &about);
+    database->setObjectName("DatabaseVersion");
+    database->setWordWrap(true);
+    database->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(database);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &about);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &about, &QDialog::accept);
     layout->addWidget(buttons);

@@ -242,7 +242,7 @@ void MainWindow::runAction(const Command& command) {
     else if (action == "CycleDefaultPrinter")
         CycleDefaultPrinter();
     else if (action == "About")
-        ShowAboutBox(this);
+        ShowAboutBox(this, session_);
     else if (action == "UpgradeSchema")
         ui::RunGuarded(session_, [this] { schema::UpgradeSchema(session_, session_.serverMode()); });
     else if (reportHandler_)

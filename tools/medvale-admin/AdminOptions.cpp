@@ -36,6 +36,8 @@ Options:
   --unverified         restore: also accept a backup written before backups
                        carried a checked header (a bare SQLite file or a plain
                        dump), with the checks such a file allows
+  --version            show the program's version and the database layout
+                       version it writes
   -h, --help           show this text
 
 Exit codes: 0 done, 1 failed or problems found, 2 wrong command line.
@@ -69,6 +71,10 @@ std::optional<AdminOptions> ParseAdminOptions(const QStringList& arguments, QStr
             options.help = true;
             continue;
         }
+        if (argument == "--version") {
+            options.version = true;
+            continue;
+        }
         if (argument == "--unverified") {
             options.unverified = true;
             continue;
@@ -99,7 +105,7 @@ std::optional<AdminOptions> ParseAdminOptions(const QStringList& arguments, QStr
         else
             options.arguments << argument;
     }
-    if (options.help)
+    if (options.help || options.version)
         return options;
     const QStringList commands = {"init", "upgrade", "check", "demo", "backup", "restore"};
     if (!commands.contains(options.command)) {

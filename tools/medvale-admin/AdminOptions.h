@@ -18,6 +18,7 @@ struct AdminOptions {
     QString passwordFile;
     bool unverified = false;
     bool help = false;
+    bool version = false;
 };
 
 // Parses the arguments after the program's name; the error text when they make no sense.

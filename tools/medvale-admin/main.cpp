@@ -1,4 +1,5 @@
 #include "AdminCommands.h"
+#include "admin/VersionReport.h"
 
 #include <QCoreApplication>
 
@@ -15,6 +16,10 @@ int main(int argc, char* argv[]) {
     }
     if (options->help) {
         out << medvale::admin::AdminUsage;
+        return 0;
+    }
+    if (options->version) {
+        out << medvale::admin::VersionReport("medvale-admin");
         return 0;
     }
     return medvale::admin::RunAdminCommand(*options, out, err, in);

@@ -1,0 +1,25 @@
+#include "admin/VersionReport.h"
+
+#include "database/Migrations.h"
+
+namespace medvale::admin {
+
+QString VersionReport(const QString& program) {
+    return QString("%1 %2\nDatabase layout version %3 (SQLite or PostgreSQL)\n")
+        .arg(program, MEDVALE_VERSION)
+        .arg(schema::NewestSchemaVersion());
+}
+
+QString OpenDatabaseReport(Session& session) {
+    const ConnectionSpec& spec = session.connectionSpec();
+    QString database;
+    if (spec.backend == Backend::Sqlite)
+        database = QString("SQLite database %1").arg(spec.sqlitePath);
+    else if (spec.host.isEmpty())
+        database = QString("PostgreSQL database %1 over the local socket").arg(spec.database);
+    else
+        database = QString("PostgreSQL database %1 on %2:%3").arg(spec.database, spec.host).arg(spec.port);
+    return QString("%1, layout version %2").arg(database).arg(schema::RecordedSchemaVersion(session));
+}
+
+} // namespace medvale::admin
