@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <atomic>
@@ -29,6 +30,18 @@ QString SignInFile(const BaseFolder& folder, const QString& workstation, qint64 
         QCryptographicHash::hash(workstation.toLower().toUtf8(), QCryptographicHash::Sha256);
     return folder.file(
         QString("MDV/SignIn-%1-%2.lock").arg(QString::fromLatin1(key.toHex().left(16))).arg(userId));
+}
+
+// A new embedded database is writable by the owner's group: every OS user of the clinic's group works
+// on it, and SQLite gives its WAL and shared-memory files the database file's permissions.
+void CreateSharedFile(const QString& path) {
+    const QFileDevice::Permissions shared =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, shared) || !file.setPermissions(shared))
+        throw DatabaseError(
+            DatabaseError::Kind::ConnectionLost,
+            QString("The database file \"%1\" cannot be created: %2").arg(path, file.errorString()));
 }
 
 } // namespace
@@ -85,6 +98,11 @@ void Session::open(const ConnectionSpec& connectionSpec) {
         throw DatabaseError(
             DatabaseError::Kind::ConnectionLost,
             QString("The database file \"%1\" does not exist.").arg(connectionSpec.sqlitePath));
+
+    const bool inMemory = connectionSpec.sqlitePath == ":memory:";
+    if (connectionSpec.backend == Backend::Sqlite && !inMemory &&
+        !QFileInfo::exists(connectionSpec.sqlitePath))
+        CreateSharedFile(connectionSpec.sqlitePath);
 
     connectionName_ = NewConnectionName();
     db_ = QSqlDatabase::addDatabase(dialect_.driverName(), connectionName_);

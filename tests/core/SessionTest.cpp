@@ -200,6 +200,15 @@ TEST(OpenConnectionEmbedded, OpensTheBaseFolderDatabaseAndNeverCreatesOneSilentl
     QSqlQuery journal = session.Execute("PRAGMA journal_mode");
     ASSERT_TRUE(journal.next());
     EXPECT_EQ(journal.value(0).toString(), "wal");
+
+    // Every OS user of the clinic's group writes to the new database and its write-ahead files.
+    session.Execute("CREATE TABLE Shared (ID INTEGER)");
+    session.Execute("INSERT INTO Shared VALUES (1)");
+    for (const QString& file : {create.sqlitePath, create.sqlitePath + "-wal", create.sqlitePath + "-shm"}) {
+        ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+        EXPECT_TRUE(QFile::permissions(file) & QFileDevice::WriteGroup) << file.toStdString();
+        EXPECT_FALSE(QFile::permissions(file) & QFileDevice::ReadOther) << file.toStdString();
+    }
 }
 
 TEST(PostgresLoginFile, MissingFileGetsTheDefaultsReadableByItsOwnerOnly) {
