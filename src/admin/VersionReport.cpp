@@ -11,14 +11,15 @@ QString VersionReport(const QString& program) {
 }
 
 QString OpenDatabaseReport(Session& session) {
-    const ConnectionSpec& spec = session.connectionSpec();
+    const ConnectionSpec& target = session.connectionSpec();
     QString database;
-    if (spec.backend == Backend::Sqlite)
-        database = QString("SQLite database %1").arg(spec.sqlitePath);
-    else if (spec.host.isEmpty())
-        database = QString("PostgreSQL database %1 over the local socket").arg(spec.database);
+    if (target.backend == Backend::Sqlite)
+        database = QString("SQLite database %1").arg(target.sqlitePath);
+    else if (target.host.isEmpty())
+        database = QString("PostgreSQL database %1 over the local socket").arg(target.database);
     else
-        database = QString("PostgreSQL database %1 on %2:%3").arg(spec.database, spec.host).arg(spec.port);
+        database =
+            QString("PostgreSQL database %1 on %2:%3").arg(target.database, target.host).arg(target.port);
     return QString("%1, layout version %2").arg(database).arg(schema::RecordedSchemaVersion(session));
 }
 

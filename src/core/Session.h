@@ -7,8 +7,8 @@
 #include "core/SessionValues.h"
 #include "core/SqlDialect.h"
 
-#include <QLockFile>
 #include <QHash>
+#include <QLockFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariantList>

@@ -13,6 +13,7 @@ namespace {
 using ui::AfterReconnect;
 
 const QString BadStatement = "SELECT Name FROM NoSuchTable";
+const QString Restored = "The connection to the database was lost and has been restored. ";
 
 // How one run of the work goes.
 enum class Step { Succeed, LoseConnection, FailStatement };
@@ -116,12 +117,11 @@ TEST_P(GuardedRunTest, ASaveOrDeleteCutOffByALostConnectionIsReported) {
         AfterReconnect afterReconnect;
         QString text;
     };
-    const QString restored = "The connection to the database was lost and has been restored. ";
     const Case cases[] = {
-        {"a save", AfterReconnect::ReportSave, restored + "Nothing was saved; press Save again."},
-        {"a deletion", AfterReconnect::ReportDelete, restored + "Nothing was deleted; press Delete again."},
+        {"a save", AfterReconnect::ReportSave, Restored + "Nothing was saved; press Save again."},
+        {"a deletion", AfterReconnect::ReportDelete, Restored + "Nothing was deleted; press Delete again."},
         {"other work that began to write", AfterReconnect::End,
-         restored + "Nothing was saved; press Save again."},
+         Restored + "Nothing was saved; press Save again."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,10 +158,9 @@ TEST_P(GuardedRunTest, ACommitWhoseAnswerWasLostIsSettledBeforeTheMessage) {
         bool committed;
         QString text;
     };
-    const QString restored = "The connection to the database was lost and has been restored. ";
     const Case cases[] = {
-        {"committed", true, restored + "The record was saved."},
-        {"rolled back", false, restored + "Nothing was saved; press Save again."},
+        {"committed", true, Restored + "The record was saved."},
+        {"rolled back", false, Restored + "Nothing was saved; press Save again."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
