@@ -28,11 +28,14 @@ bool PostgresLogin::save(const BaseFolder& folder) const {
     if (!folder.ensureFolder("MDV"))
         return false;
     QFile file(folder.file(FileName));
-    // Owner-only from creation on, and restricted again before the password goes into an old file.
-    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text, ownerOnly))
+    // The role serves every OS user of the workstation, who share the clinic's group: readable by the
+    // group, writable by its owner, closed to others from creation on, and restricted again before
+    // the password goes into an old file.
+    const QFileDevice::Permissions ownerAndGroup =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text, ownerAndGroup))
         return false;
-    if (!file.setPermissions(ownerOnly))
+    if (!file.setPermissions(ownerAndGroup))
         return false;
     QTextStream out(&file);
     out << role << '\n' << password << '\n' << database << '\n';

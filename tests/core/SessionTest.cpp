@@ -211,7 +211,7 @@ TEST(OpenConnectionEmbedded, OpensTheBaseFolderDatabaseAndNeverCreatesOneSilentl
     }
 }
 
-TEST(PostgresLoginFile, MissingFileGetsTheDefaultsReadableByItsOwnerOnly) {
+TEST(PostgresLoginFile, MissingFileGetsTheDefaultsReadableByItsGroupClosedToOthers) {
     QTemporaryDir folder;
     const BaseFolder base(folder.path());
     const PostgresLogin defaults = PostgresLogin::load(base);
@@ -220,9 +220,9 @@ TEST(PostgresLoginFile, MissingFileGetsTheDefaultsReadableByItsOwnerOnly) {
     const QString path = base.file(PostgresLogin::FileName);
     ASSERT_TRUE(QFile::exists(path));
     const QFileDevice::Permissions permissions = QFile::permissions(path);
-    EXPECT_TRUE(permissions.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    EXPECT_FALSE(permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
-                                QFileDevice::WriteOther));
+    EXPECT_TRUE(
+        permissions.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    EXPECT_FALSE(permissions & (QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther));
 
     EXPECT_EQ(defaults.database, "medvaledata");
 
