@@ -121,12 +121,14 @@ QLineEdit* LineEntryGrid::field(int column) const {
 
 QString LineEntryGrid::fieldText(int column) const {
     const QLineEdit* box = field(column);
-    return box ? box->text() : QString();
+    return box ? box->text() : typing_.text(column);
 }
 
 void LineEntryGrid::setFieldText(int column, const QString& text) {
     if (QLineEdit* box = field(column))
         box->setText(text);
+    else if (column > 0 && column < typing_.columns())
+        typing_.set(column, text);
 }
 
 void LineEntryGrid::setEnterHandler(int column, std::function<EnterStep()> handler) {
@@ -158,6 +160,7 @@ bool LineEntryGrid::restoreUnsaved() {
 
 void LineEntryGrid::clearEntry() {
     lines_.endCorrection();
+    typing_ = Line(lines_.layout().columnCount());
     for (QLineEdit* box : std::as_const(fields_))
         box->clear();
     lockSerial();
@@ -346,6 +349,7 @@ void LineEntryGrid::removeCode() {
 }
 
 void LineEntryGrid::showLine(const Line& line) {
+    typing_ = line;
     for (auto box = fields_.cbegin(); box != fields_.cend(); ++box)
         (*box)->setText(line.text(box.key()));
 }
@@ -355,11 +359,9 @@ int LineEntryGrid::selectedSerial() const {
     return row >= 1 ? grid_->TextMatrix(row, Serial).toInt() : 0;
 }
 
-// The cells of the entry row over the line being corrected (its cells without a box stay).
+// The boxes of the entry row over the cells kept with the line.
 Line LineEntryGrid::typedLine() const {
-    const std::optional<int> correcting = lines_.correcting();
-    const Line* corrected = correcting ? lines_.line(*correcting) : nullptr;
-    Line line = corrected ? *corrected : Line(lines_.layout().columnCount());
+    Line line = typing_;
     for (auto box = fields_.cbegin(); box != fields_.cend(); ++box)
         line.set(box.key(), (*box)->text());
     return line;

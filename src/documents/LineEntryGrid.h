@@ -46,6 +46,8 @@ public:
     ui::FlexGrid* grid() const { return grid_; }
     // The box of a column; nullptr when the column has none.
     QLineEdit* field(int column) const;
+    // A cell of the line being typed: the text of its box, or for a column without a box (a cost,
+    // the pieces per pack) the value the screen keeps with the line.
     QString fieldText(int column) const;
     void setFieldText(int column, const QString& text);
     void setEnterHandler(int column, std::function<EnterStep()> handler);
@@ -53,8 +55,9 @@ public:
     // Draws the lines again and empties the entry row (after the lines were restored, loaded or
     // cleared).
     void refresh();
-    // "Restore Unsaved": the lines of this user's autosave rows; false when there were none (the
-    // refusal was shown) or the database failed.
+    // "Restore Unsaved": the lines of this user's autosave rows, in place of the lines shown (the
+    // screen asks first when they are not saved); false when there were none (the refusal was
+    // shown) or the database failed.
     bool restoreUnsaved();
     // Empties the entry row, ends a correction, shows the next serial and puts the focus on Code.
     void clearEntry();
@@ -92,6 +95,8 @@ private:
     QHash<int, QLineEdit*> fields_;
     QHash<QObject*, int> columnOfField_;
     QHash<int, std::function<EnterStep()>> enterHandlers_;
+    // The line being typed, for its cells without a box.
+    Line typing_;
 };
 
 } // namespace medvale::documents

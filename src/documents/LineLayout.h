@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 #include <functional>
 #include <map>
 #include <optional>

@@ -205,12 +205,13 @@ TEST_P(DocumentLinesTest, UsersAndWorkstationsKeepTheirRowsApart) {
         admin.add("A", "B1", 1);
         admin.add("B", "B1", 2);
         clerk.add("C", "B1", 3);
+        // A saved document loaded on the same workstation replaces only the clerk's rows.
+        clerk.lines->load({TypedLine(clerk.layout, "E", "B1", 5), TypedLine(clerk.layout, "F", "B1", 6)});
         elsewhere.add("D", "B1", 4);
-        elsewhere.lines->load(
-            {TypedLine(elsewhere.layout, "E", "B1", 5), TypedLine(elsewhere.layout, "F", "B1", 6)});
         ASSERT_TRUE(clerk.lines->remove(1, Yes).done());
         clerk.add("G", "B1", 7);
         admin.correct(1, 8);
+        elsewhere.add("H", "B1", 9);
         ASSERT_TRUE(elsewhere.lines->remove(1, Yes).done());
         for (Desk* desk : {&admin, &clerk, &elsewhere}) {
             const Texts before = LinesOldestFirst(*desk->lines);
@@ -219,8 +220,8 @@ TEST_P(DocumentLinesTest, UsersAndWorkstationsKeepTheirRowsApart) {
             EXPECT_EQ(LinesOldestFirst(*desk->lines), before);
         }
         EXPECT_EQ(admin.rows(), Texts({"1 A B1 8", "2 B B1 2"}));
-        EXPECT_EQ(clerk.rows(), Texts({"1 G B1 7"}));
-        EXPECT_EQ(elsewhere.rows(), Texts({"1 F B1 6"}));
+        EXPECT_EQ(clerk.rows(), Texts({"1 F B1 6", "2 G B1 7"}));
+        EXPECT_EQ(elsewhere.rows(), Texts({"1 H B1 9"}));
 
         clerk.lines->discardAutosave();
         EXPECT_EQ(clerk.rows(), Texts{});

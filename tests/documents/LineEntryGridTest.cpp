@@ -167,6 +167,8 @@ TEST_P(LineEntryGridTest, KeysOfTheSaleEntryRow) {
         expectFocusOn("txtQty");
         entry->setFieldText(S::Batch, "LOT");
         entry->setFieldText(S::STP, "12");
+        entry->setFieldText(S::Cost, "11");
+        entry->setFieldText(S::Pack, "10");
         type(packs);
         expectFocusOn("txtUnits");
         type("");
@@ -177,6 +179,9 @@ TEST_P(LineEntryGridTest, KeysOfTheSaleEntryRow) {
     sell("C3", "3");
     EXPECT_EQ(gridRows(S::Qty), Texts({"3 C3 LOT 3", "2 B2 LOT 2", "1 A1 LOT 1"}));
     EXPECT_EQ(entry->grid()->Rows(), 16);
+    // The screen's cells without a box went with each line: a profit of 1.00 a pack.
+    EXPECT_EQ(lines->lines().back().text(S::Profit), "1.00");
+    EXPECT_EQ(entry->grid()->TextMatrix(1, S::Profit), "3.00");
 
     // A duplicate is refused and the focus goes to its box.
     type("a1");
