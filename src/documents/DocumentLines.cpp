@@ -86,10 +86,13 @@ LineOutcome DocumentLines::commit(Line typed, const Ask& ask) {
     }
     const bool first = lines_.empty();
     RunSave(session_, [&] {
-        if (!correcting_) {
+        if (first) {
             // The first line of a document replaces the rows of the one before.
-            if (first)
-                deleteRows();
+            deleteRows();
+            insertRow(line, header_);
+        } else if (!rowsMatchLines()) {
+            rewriteRows(after, header_);
+        } else if (!correcting_) {
             insertRow(line, header_);
         } else if (!updateRow(line)) {
             rewriteRows(after, header_);
@@ -132,6 +135,10 @@ void DocumentLines::removeAt(std::size_t index) {
         if (line.serial() > serial)
             line.set(0, QString::number(line.serial() - 1));
     RunSave(session_, [&] {
+        if (!rowsMatchLines()) {
+            rewriteRows(after, header_);
+            return;
+        }
         QVariantList values{serial};
         values << ownerValues();
         const int removed =
@@ -286,6 +293,14 @@ bool DocumentLines::updateRow(const Line& line) {
                         " WHERE SNO = ? AND " + owner(),
                     values)
                .numRowsAffected() == 1;
+}
+
+// Whether the rows are one per line, as every step leaves them unless they were discarded or
+// emptied meanwhile; a step then writes them all again.
+bool DocumentLines::rowsMatchLines() {
+    Rows rows =
+        session_.Run("SELECT count(*) FROM " + layout_.autosaveTable + " WHERE " + owner(), ownerValues());
+    return rows.next() && rows.value(0).toLongLong() == count();
 }
 
 void DocumentLines::deleteRows() {

@@ -72,6 +72,7 @@ private:
     LineOutcome normalise(Line& line) const;
     void insertRow(const Line& line, const QVariantMap& header);
     bool updateRow(const Line& line);
+    bool rowsMatchLines();
     void deleteRows();
     void rewriteRows(const std::vector<Line>& lines, const QVariantMap& header);
     void removeAt(std::size_t index);

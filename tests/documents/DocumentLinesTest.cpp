@@ -123,10 +123,16 @@ TEST_P(DocumentLinesTest, AutosaveRowsEqualTheLinesAfterEveryStep) {
            {"1 A B1 1", "2 B B1 2"}},
           {"clear", [](Desk& desk) { desk.lines->clear(); }, {}, Texts{"1 A B1 1", "2 B B1 2"}},
           {"first line", add("C", "B2", 3), {"1 C B2 3"}},
-          {"discard after a save",
-           [](Desk& desk) { desk.lines->discardAutosave(); },
-           {"1 C B2 3"},
-           Texts{}}}},
+          {"discard after a save", [](Desk& desk) { desk.lines->discardAutosave(); }, {"1 C B2 3"}, Texts{}},
+          {"a correction after that writes every line again",
+           [](Desk& desk) { desk.correct(1, 4); },
+           {"1 C B2 4"}},
+          {"so does a new line after the rows went missing",
+           [](Desk& desk) {
+               desk.session.Execute("DELETE FROM " + desk.layout.autosaveTable);
+               desk.add("D", "B2", 5);
+           },
+           {"1 C B2 4", "2 D B2 5"}}}},
         {"removing by code takes the newest line with it",
          {{"add", add("A", "B1", 1), {"1 A B1 1"}},
           {"add", add("B", "B1", 2), {"1 A B1 1", "2 B B1 2"}},
