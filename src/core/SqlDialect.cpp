@@ -42,6 +42,10 @@ QString SqlDialect::transactionIdQuery() const {
     return isSqlite() ? QString() : "SELECT txid_current()";
 }
 
+QString SqlDialect::relaxedCommit() const {
+    return isSqlite() ? QString() : "SET LOCAL synchronous_commit = off";
+}
+
 QString SqlDialect::transactionStatusQuery() const {
     return isSqlite() ? QString() : "SELECT txid_status(?)";
 }

@@ -40,6 +40,9 @@ public:
     // ("committed", "aborted", "in progress") asked after a lost connection was recovered. Empty on
     // SQLite, whose COMMIT cannot be left in doubt by a lost connection.
     QString transactionIdQuery() const;
+    // Makes the running transaction's commit return before its log record reaches the disk (empty
+    // where a commit is cheap anyway).
+    QString relaxedCommit() const;
     QString transactionStatusQuery() const;
     // The hidden column that tells apart rows of a table without a key.
     QString rowId() const { return isSqlite() ? "rowid" : "ctid"; }

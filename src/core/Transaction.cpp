@@ -33,6 +33,11 @@ Transaction::~Transaction() {
     session_.rollbackOnly_ = false;
 }
 
+void Transaction::relaxDurability() {
+    if (const QString relaxed = session_.dialect().relaxedCommit(); outermost_ && !relaxed.isEmpty())
+        session_.Execute(relaxed);
+}
+
 void Transaction::commit() {
     if (done_)
         return;

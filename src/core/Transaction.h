@@ -15,6 +15,11 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     void commit();
+    // For rows the next user action rewrites anyway (the work rows that autosave a form): the commit
+    // need not wait for the disk. A crash may lose such a transaction whole, never half of it, and
+    // a durable commit after it flushes it first. Only the outermost transaction relaxes; one that
+    // joins a save leaves the save durable.
+    void relaxDurability();
 
 private:
     Session& session_;

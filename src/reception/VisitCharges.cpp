@@ -41,6 +41,7 @@ void VisitCharges::loadNew(const QString& mrNumber, qint64 currentSession) {
     const std::vector<accounts::SubAccountItem> charges =
         accounts::SubAccountCatalogue(session_).defaultCharges();
     Transaction work(session_);
+    work.relaxDurability();
     clear();
     for (const accounts::SubAccountItem& charge : charges) {
         const QVariant price = charge.amount.toSql();
@@ -57,6 +58,7 @@ void VisitCharges::loadExisting(const QString& mrNumber, qint64 visitSno, qint64
     mrNumber_ = mrNumber;
     currentSession_ = currentSession;
     Transaction work(session_);
+    work.relaxDurability();
     clear();
     session_.Run(
         "INSERT INTO TempAcc (PRNO, ActNO, AccTitle, Details, SecID, Price, Disc, Net, CompN, UID,"
@@ -72,6 +74,7 @@ void VisitCharges::applyFee(Money fee) {
     const QVariantList current = scope() << currentSession_ << FeeHead;
     const QString currentFee = "WHERE " + Scope + " AND SnID = ? AND ActNO = ?";
     Transaction work(session_);
+    work.relaxDurability();
     if (fee <= Money()) {
         session_.Run("DELETE FROM TempAcc " + currentFee, current);
         work.commit();

@@ -49,7 +49,7 @@ VisitNumberClaims::Claimed VisitNumberClaims::claim(const QDate& date, int shown
     Transaction claiming(session_);
     // The visit's own durable commit flushes this one to the log first, so a crash cannot lose a claim
     // that a saved visit relies on.
-    session_.Execute("SET LOCAL synchronous_commit = off");
+    claiming.relaxDurability();
     const Claimed claimed = claimBoth(date, shownDoctorNo);
     claiming.commit();
     return claimed;

@@ -105,9 +105,11 @@ void LoginService::forgetUser() {
     values.currentRights = RightsMatrix();
 }
 
-// Once a day: the database's own upkeep (server mode only) and the report work table; the date of
-// the last run is kept in the settings. The upkeep is bounded so the first login of a day stays quick:
-// SQLite samples a limited number of rows per index, and a PostgreSQL server analyses on its own.
+// Once a day: the database's own upkeep (server mode only), the report work table and the Doctor #
+// claims that saves which failed left behind (yesterday's are kept, for a save running over
+// midnight); the date of the last run is kept in the settings. The upkeep is bounded so the first login of a
+// day stays quick: SQLite samples a limited number of rows per index, and a PostgreSQL server analyses on its
+// own.
 void LoginService::runDailyMaintenance() {
     const Settings settings(session_);
     const QDate today = session_.clock().today();
@@ -120,6 +122,7 @@ void LoginService::runDailyMaintenance() {
         }
         session_.Execute("DELETE FROM TestRepMn");
     }
+    session_.Execute("DELETE FROM DoctorNoClaims WHERE RgDate < ?", {today.addDays(-1)});
     settings.write(cells::LastMaintenanceDate, today.toString(Qt::ISODate));
 }
 

@@ -100,6 +100,21 @@ TEST_P(LoginTest, DailyMaintenanceRunsOncePerDay) {
     EXPECT_EQ(reportRows(), shrinks ? 0 : 1);
 }
 
+// A save that failed after claiming its Doctor # leaves the claim; the day's first login clears those
+// of earlier days and keeps yesterday's, which a save running over midnight may still settle.
+TEST_P(LoginTest, FirstLoginOfTheDayClearsDoctorNoClaimsOfEarlierDays) {
+    const QDate today = clock().today();
+    for (int daysAgo : {0, 1, 2, 30})
+        session().Execute("INSERT INTO DoctorNoClaims (RgDate, DSNo) VALUES (?, ?)",
+                          {today.addDays(-daysAgo), 7});
+    login("5", "Reception Desk", "desk'pass");
+    QSqlQuery kept = session().Execute("SELECT RgDate FROM DoctorNoClaims ORDER BY RgDate");
+    QList<QDate> days;
+    while (kept.next())
+        days << kept.value(0).toDate();
+    EXPECT_EQ(days, (QList<QDate>{today.addDays(-1), today}));
+}
+
 MEDVALE_ON_BOTH_BACKENDS(LoginTest);
 
 class FirstStartTest : public ShellTest {};
