@@ -151,6 +151,14 @@ void KeyPharmacyMasters(Session& session) {
     EnsureUniqueKey(session, "Supplier", {"SID"});
 }
 
+// The particulars screen's command that copies companies into suppliers asks for an access code;
+// it is a settings row (Info row 31) instead of a value built into the program.
+void AddSupplierCopyCodeRow(Session& session) {
+    if (!session.Execute("SELECT 1 FROM Info WHERE SNO = ?", {31}).next())
+        session.Execute("INSERT INTO Info (SNO, Valu, CHK, DES) VALUES (?, ?, ?, ?)",
+                        {31, "786", 0, "Supplier Copy Code"});
+}
+
 std::vector<Migration> AllMigrations() {
     return {
         {1, "Visit serials follow their MR numbers", AlignVisitSerials},
@@ -168,6 +176,8 @@ std::vector<Migration> AllMigrations() {
         {31, "The pharmacy's views of batches, sales, returns, purchases and printed invoices",
          CreatePharmacyViews},
         {32, "Item codes, batches, company and supplier codes are unique", KeyPharmacyMasters},
+        {33, "The access code of copying companies into suppliers has a settings row",
+         AddSupplierCopyCodeRow},
     };
 }
 
