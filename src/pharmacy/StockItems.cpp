@@ -135,6 +135,8 @@ Outcome<StockItems::Field, qint64> StockItems::save(const ItemEntry& entry, cons
         return Result::Stop("Company", "Enter company please", Field::Company);
     if (code.isEmpty())
         return Result::Stop("Code", "Enter Item Code please", Field::Code);
+    if (code.contains(QRegularExpression("\\s")))
+        return Result::Stop("Code", "An item code holds no blanks.", Field::Code);
     if (entry.name.trimmed().isEmpty())
         return Result::Stop("Name", "Enter Item Name please", Field::Name);
     if (entry.tradePrice.trimmed().isEmpty())

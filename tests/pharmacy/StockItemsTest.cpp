@@ -73,6 +73,7 @@ TEST_P(StockItemsTest, RefusalsNameTheFieldAndWriteNothing) {
     } cases[] = {
         {entry("A", "Name", std::nullopt), StockItems::Field::Company, "Enter company please"},
         {entry(" ", "Name"), StockItems::Field::Code, "Enter Item Code please"},
+        {entry("A 1", "Name"), StockItems::Field::Code, "An item code holds no blanks."},
         {entry("A", ""), StockItems::Field::Name, "Enter Item Name please"},
         {with(entry("A", "Name"), [](ItemEntry& e) { e.tradePrice = ""; }), StockItems::Field::TradePrice,
          "Enter Trade Price please"},
