@@ -145,11 +145,12 @@ void CompanyTab::pickRow(int row) {
     });
 }
 
-void CompanyTab::save() {
+bool CompanyTab::save() {
     bool number = false;
     const qint64 code = code_->text().trimmed().toLongLong(&number);
     const CompanyRecord company{number ? code : -1, name_->text(), shortName_->text(), address_->text(),
                                 contact_->text()};
+    bool done = false;
     ui::RunGuarded(session_, [&] {
         const auto saved = catalogue_.save(company, loaded_, ui::widgets::AskNoFirst);
         if (!ui::widgets::ShowRefusal(saved)) {
@@ -161,9 +162,9 @@ void CompanyTab::save() {
         code_->setText(QString::number(saved.value));
         refreshList();
         ui::CurrentMessages().inform("Saved", "Record Saved ");
-        if (auto* clearButton = window()->findChild<QPushButton*>("cmdClear"))
-            clearButton->setFocus();
+        done = true;
     });
+    return done;
 }
 
 void CompanyTab::remove() {

@@ -25,7 +25,8 @@ public:
     CompanyTab(Session& session, QWidget* parent = nullptr);
 
     void clear();
-    void save();
+    // True when the record was saved.
+    bool save();
     void remove();
     // Opens rptCompany in `workArea`.
     void print(QMdiArea& workArea);

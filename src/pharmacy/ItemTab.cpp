@@ -9,11 +9,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace medvale::pharmacy {
 
@@ -72,41 +75,46 @@ void ItemTab::build() {
                              cost_, packPrice_, salesTax_})
         field->installEventFilter(this);
 
-    int row = 0;
-    const auto addRow = [&](const QString& caption, QWidget* field, QWidget* beside = nullptr) {
-        grid->addWidget(Caption(caption, field), row, 0);
-        grid->addWidget(field, row, 1);
-        if (beside != nullptr)
-            grid->addWidget(beside, row, 2);
-        ++row;
+    // Two columns, so the tab fits a small screen: the item on the left, its prices on the right.
+    int rows[2] = {0, 0};
+    const auto addRow = [&](int column, QWidget* caption, QWidget* field) {
+        grid->addWidget(caption, rows[column], column * 3);
+        grid->addWidget(field, rows[column]++, column * 3 + 1);
     };
-    grid->addWidget(new QLabel("S.No:"), row, 0);
-    grid->addWidget(sno_, row++, 1);
-    addRow("Company:", company_);
-    addRow("Search:", companySearch_);
-    grid->addWidget(new QLabel("Company SNO."), row, 0);
-    grid->addWidget(companySerial_, row++, 1);
-    grid->addWidget(new QLabel("Last Code:"), row, 0);
-    grid->addWidget(lastCode_, row++, 1);
-    addRow("Item Code:", code_);
-    addRow("Item Name:", name_);
-    addRow("Packing:", packing_);
-    addRow("Retail:", retail_);
-    addRow("Comp. Disc:", companyDiscount_);
-    addRow("Trade Price:", tradePrice_);
-    addRow("Extra Disc:", extraDiscount_);
-    addRow("Cost Price:", cost_);
-    addRow("Pack Sale Price:", packPrice_);
-    addRow("Sales Tax:", salesTax_);
-    addRow("Pieces in One Pack:", pieces_);
-    grid->addWidget(numericSerial_, row++, 1);
+    const auto addField = [&](int column, const QString& caption, QWidget* field) {
+        addRow(column, Caption(caption, field), field);
+    };
+    addField(0, "Company:", company_);
+    addField(0, "Search:", companySearch_);
+    addField(0, "Item Code:", code_);
+    addField(0, "Item Name:", name_);
+    addField(0, "Packing:", packing_);
+    addField(0, "Pieces in One Pack:", pieces_);
+    grid->addWidget(numericSerial_, rows[0]++, 1);
+    addRow(1, new QLabel("S.No:"), sno_);
+    addRow(1, new QLabel("Company SNO."), companySerial_);
+    addRow(1, new QLabel("Last Code:"), lastCode_);
+    addField(1, "Retail:", retail_);
+    addField(1, "Comp. Disc:", companyDiscount_);
+    addField(1, "Trade Price:", tradePrice_);
+    addField(1, "Extra Disc:", extraDiscount_);
+    addField(1, "Cost Price:", cost_);
+    addField(1, "Pack Sale Price:", packPrice_);
+    addField(1, "Sales Tax:", salesTax_);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(save_);
     buttons->addWidget(clear_);
     buttons->addStretch();
-    grid->addLayout(buttons, row++, 1);
-    grid->setRowStretch(row, 1);
-    grid->setColumnStretch(3, 1);
+    const int last = std::max(rows[0], rows[1]);
+    grid->addLayout(buttons, last, 1);
+    grid->setRowStretch(last + 1, 1);
+    grid->setColumnMinimumWidth(2, 30);
+    grid->setColumnStretch(5, 1);
+    QWidget* order[] = {company_,         companySearch_, code_,          name_, packing_,   retail_,
+                        companyDiscount_, tradePrice_,    extraDiscount_, cost_, packPrice_, salesTax_,
+                        pieces_,          numericSerial_, save_,          clear_};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     connect(companySearch_, &QLineEdit::textChanged, this,
             [this] { ui::RunGuarded(session_, [this] { fillCompanies(); }); });

@@ -41,11 +41,9 @@ void ParticularsScreen::build() {
     buttons->addStretch();
     layout->addLayout(buttons);
 
-    connect(save_, &QPushButton::clicked, this, [this] {
-        if (companiesInFront())
-            companies_->save();
-        else
-            suppliers_->save();
+    connect(save_, &QPushButton::clicked, this, [this, clearButton] {
+        if (companiesInFront() ? companies_->save() : suppliers_->save())
+            clearButton->setFocus();
     });
     connect(delete_, &QPushButton::clicked, this, [this] {
         if (companiesInFront())

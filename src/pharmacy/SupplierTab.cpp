@@ -115,11 +115,12 @@ void SupplierTab::pickRow(int row) {
     });
 }
 
-void SupplierTab::save() {
+bool SupplierTab::save() {
     bool number = false;
     const qint64 code = code_->text().trimmed().toLongLong(&number);
     const accounts::SupplierEntry entry{number ? code : -1, name_->text(), address_->text(),
                                         contact_->text()};
+    bool done = false;
     ui::RunGuarded(session_, [&] {
         const auto saved = suppliers_.save(entry, loaded_, ui::widgets::AskNoFirst);
         if (!ui::widgets::ShowRefusal(saved)) {
@@ -133,7 +134,9 @@ void SupplierTab::save() {
         code_->setText(QString::number(saved.value));
         refreshList();
         ui::CurrentMessages().inform("Saved", "Record Saved ");
+        done = true;
     });
+    return done;
 }
 
 void SupplierTab::remove() {

@@ -27,7 +27,8 @@ public:
     SupplierTab(Session& session, std::function<bool()> mayEdit, QWidget* parent = nullptr);
 
     void clear();
-    void save();
+    // True when the record was saved.
+    bool save();
     void remove();
     // Opens rptSupp in `workArea`.
     void print(QMdiArea& workArea);
