@@ -84,6 +84,8 @@ void CompanyTab::build() {
     list_->setObjectName("CompanyList");
     list_->setAccessibleName("Company List");
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Wide enough for every column at its width.
+    list_->setMinimumWidth(690);
     searchLayout->addWidget(list_, 1);
     layout->addWidget(searchFrame, 1);
 

@@ -59,6 +59,8 @@ void SupplierTab::build() {
     list_->setObjectName("SupplierList");
     list_->setAccessibleName("Search List");
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Wide enough for every column at its width.
+    list_->setMinimumWidth(680);
     (new QVBoxLayout(listFrame))->addWidget(list_);
     layout->addWidget(listFrame, 1);
 
