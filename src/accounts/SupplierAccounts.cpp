@@ -22,6 +22,9 @@ QString StartsWithPattern(const QString& text) {
     return ContainsPattern(text).mid(1);
 }
 
+const Right SaveRight = S(7, Flag::RSav);
+const Right DeleteRight = S(7, Flag::Rdlt);
+
 } // namespace
 
 SupplierAccounts::SupplierAccounts(Session& session)
@@ -80,6 +83,78 @@ Money SupplierAccounts::RecomputeSupplierBalance(qint64 sid) {
     session_.Execute("UPDATE Supplier SET Balance = ? WHERE SID = ?", {balance.toSql(), sid});
     transaction.commit();
     return balance;
+}
+
+std::vector<SupplierRecord> SupplierAccounts::all() {
+    std::vector<SupplierRecord> suppliers;
+    QSqlQuery query = session_.Execute(Columns + " ORDER BY SID");
+    while (query.next())
+        suppliers.push_back(RecordOf(query));
+    return suppliers;
+}
+
+qint64 SupplierAccounts::nextCode() {
+    return NextNumber(session_, "Supplier", "SID");
+}
+
+Outcome<SupplierAccounts::Field, qint64> SupplierAccounts::save(const SupplierEntry& entry, bool loaded,
+                                                                const Ask& ask) {
+    using Result = Outcome<Field, qint64>;
+    if (!session_.values().currentRights.has(SaveRight))
+        return Result::NotPermitted();
+    if (entry.sid < 0)
+        return Result::Stop("Code", "Supplier Code is invalid", Field::Code);
+    if (entry.name.trimmed().isEmpty())
+        return Result::Stop("Name", "Supplier name is invalid", Field::Name);
+    if (entry.address.trimmed().isEmpty())
+        return Result::Stop("Address", "Supplier Address is invalid", Field::Address);
+    const QString name = entry.name.trimmed();
+    const QString address = entry.address.trimmed();
+    const QString contact = entry.contact.trimmed().isEmpty() ? " " : entry.contact.trimmed();
+
+    if (loaded) {
+        if (const auto stored = find(entry.sid);
+            stored && !ask("Supplier Exists", "Supplier exists with the name " + stored->name.toUpper() +
+                                                  ". Do you want to replace?"))
+            return Result::Declined();
+    }
+    qint64 sid = entry.sid;
+    RunSave(session_, [&] {
+        sid = entry.sid;
+        if (loaded && session_.Execute("UPDATE Supplier SET Name = ?, Address = ?, Contact = ? WHERE SID = ?",
+                                       {name, address, contact, sid})
+                              .numRowsAffected() > 0)
+            return;
+        if (RecordExists(session_, "Supplier", "SID", "SID = ?", {sid}))
+            sid = DrawNumber(session_, "Supplier", "SID");
+        session_.Execute("INSERT INTO Supplier (SID, Name, Address, Contact, Balance) VALUES (?, ?, ?, ?, 0)",
+                         {sid, name, address, contact});
+    });
+    return Result::Done(sid);
+}
+
+bool SupplierAccounts::hasRecords(qint64 sid) {
+    return RecordExists(session_, "SuppAcc", "SID", "SID = ?", {sid}) ||
+           RecordExists(session_, "PurchM", "SID", "SID = ?", {sid}) ||
+           RecordExists(session_, "PRetM", "SID", "SID = ?", {sid});
+}
+
+Outcome<> SupplierAccounts::remove(qint64 sid, const Ask& ask) {
+    if (!session_.values().currentRights.has(DeleteRight))
+        return Outcome<>::NotPermitted();
+    const Outcome<> refused =
+        Outcome<>::Stop("Delete", "There are some account records attached to the Supplier. Can not delete");
+    if (hasRecords(sid))
+        return refused;
+    if (!ask("Delete", "Are you sure to delete the Supplier?"))
+        return Outcome<>::Declined();
+    bool attachedMeanwhile = false;
+    RunSave(session_, [&] {
+        attachedMeanwhile = hasRecords(sid);
+        if (!attachedMeanwhile)
+            session_.Execute("DELETE FROM Supplier WHERE SID = ?", {sid});
+    });
+    return attachedMeanwhile ? refused : Outcome<>{};
 }
 
 } // namespace medvale::accounts

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "core/Outcome.h"
 
 #include <QString>
 #include <optional>
@@ -21,10 +22,21 @@ struct SupplierRecord {
     Money balance;
 };
 
+// A supplier as the particulars screen saves it.
+struct SupplierEntry {
+    qint64 sid = 0;
+    QString name;
+    QString address;
+    QString contact;
+};
+
 // The suppliers and their ledger balances, for the supplier ledger and the pharmacy's purchases and
 // returns.
 class SupplierAccounts {
 public:
+    // The field of the particulars screen a refusal names.
+    enum class Field { Code, Name, Address };
+
     explicit SupplierAccounts(Session& session);
 
     std::optional<SupplierRecord> find(qint64 sid);
@@ -41,7 +53,21 @@ public:
     // supplier less what was paid to it. Runs inside the caller's transaction when there is one.
     Money RecomputeSupplierBalance(qint64 sid);
 
+    // Every supplier, the catch-all supplier 0 first, in code order.
+    std::vector<SupplierRecord> all();
+    // The code a new supplier is proposed: the highest code + 1.
+    qint64 nextCode();
+    // Saves a supplier (the medicine section's Save right). A supplier `loaded` for editing asks
+    // before its stored row is replaced, and keeps its balance; a new one never overwrites another:
+    // when its code was taken meanwhile it gets the next free code. Done with the code used.
+    Outcome<Field, qint64> save(const SupplierEntry& entry, bool loaded, const Ask& ask);
+    // Deletes a supplier (the Delete right), refused while it has ledger rows, purchases or purchase
+    // returns.
+    Outcome<> remove(qint64 sid, const Ask& ask);
+
 private:
+    bool hasRecords(qint64 sid);
+
     Session& session_;
 };
 

@@ -36,6 +36,8 @@ inline constexpr SettingCell LoginMark{"Info", 24, "Valu"};
 inline constexpr SettingCell PrintTestResultOnCombinedReport{"Info", 25, "Valu"};
 inline constexpr SettingCell SchemaVersionMark{"Info", 26, "Valu2"};
 inline constexpr SettingCell ReportTopMargin{"Info", 27, "Valu"};
+// The access code of the particulars screen's command that copies companies into suppliers.
+inline constexpr SettingCell SupplierCopyCode{"Info", 31, "Valu"};
 
 inline constexpr SettingCell OpdReceiptSize{"DefOptions", 1, "Valu1"};
 inline constexpr SettingCell ExpiryAlertDays{"DefOptions", 1, "Valu3"};

@@ -127,6 +127,38 @@ void IndexUserAndDepartmentLookups(Session& session) {
     session.Execute("CREATE INDEX IF NOT EXISTS IX_PHistory_DepID ON PHistory (DepID)");
 }
 
+// The pharmacy's views of stock, sales and purchases. The printed invoice headers are views of the
+// sale and return headers; the empty tables an earlier layout kept under their names give way (one
+// that holds rows is kept under another name).
+void CreatePharmacyViews(Session& session) {
+    for (const QString log : {"Invlog", "InvRlog"}) {
+        if (!TableExists(session, log))
+            continue;
+        if (session.Execute("SELECT 1 FROM " + log + " LIMIT 1").next())
+            session.Execute("ALTER TABLE " + log + " RENAME TO " + log + "Kept");
+        else
+            session.Execute("DROP TABLE " + log);
+    }
+    for (const View& view : PharmacyViews())
+        EnsureView(session, view);
+}
+
+// One row per item code, batch of an item, company and supplier code.
+void KeyPharmacyMasters(Session& session) {
+    EnsureUniqueKey(session, "Stock", {"Code"});
+    EnsureUniqueKey(session, "BatchExpiry", {"Code", "Batch"});
+    EnsureUniqueKey(session, "Company", {"ID"});
+    EnsureUniqueKey(session, "Supplier", {"SID"});
+}
+
+// The particulars screen's command that copies companies into suppliers asks for an access code;
+// it is a settings row (Info row 31) instead of a value built into the program.
+void AddSupplierCopyCodeRow(Session& session) {
+    if (!session.Execute("SELECT 1 FROM Info WHERE SNO = ?", {31}).next())
+        session.Execute("INSERT INTO Info (SNO, Valu, CHK, DES) VALUES (?, ?, ?, ?)",
+                        {31, "786", 0, "Supplier Copy Code"});
+}
+
 std::vector<Migration> AllMigrations() {
     return {
         {1, "Visit serials follow their MR numbers", AlignVisitSerials},
@@ -141,6 +173,11 @@ std::vector<Migration> AllMigrations() {
          ClaimVisitNumbers},
         {10, "Expenses are found by user and visits by department through indexes",
          IndexUserAndDepartmentLookups},
+        {31, "The pharmacy's views of batches, sales, returns, purchases and printed invoices",
+         CreatePharmacyViews},
+        {32, "Item codes, batches, company and supplier codes are unique", KeyPharmacyMasters},
+        {33, "The access code of copying companies into suppliers has a settings row",
+         AddSupplierCopyCodeRow},
     };
 }
 

@@ -131,17 +131,6 @@ Table SaleLines(const QString& name, const QString& header) {
             .indexes = {{{"Code"}}}};
 }
 
-// The invoice header as printed.
-Table InvoiceLog(const QString& name) {
-    return {.name = name,
-            .columns = {IntegerColumn("Invno").required(), DateColumn("Dat"), TextColumn("InvTime"),
-                        IntegerColumn("PID"), TextColumn("PName"), TextColumn("PRNo"), TextColumn("Address"),
-                        IntegerColumn("DiscType"), MoneyColumn("Disc"), MoneyColumn("DiscAmount"),
-                        MoneyColumn("Net"), MoneyColumn("Rec"), MoneyColumn("Returned"), TextColumn("CompN"),
-                        TextColumn("UserName")},
-            .primaryKey = {"Invno"}};
-}
-
 Table Custacc() {
     return {.name = "Custacc",
             .columns = {TextColumn("refNo"), IntegerColumn("loc"), MoneyColumn("debit")},
@@ -238,8 +227,6 @@ std::vector<Table> PharmacyTables() {
             SaleLines("Invoice", "InvM"),
             SaleHeader("InvR"),
             SaleLines("InvoiceR", "InvR"),
-            InvoiceLog("Invlog"),
-            InvoiceLog("InvRlog"),
             Custacc(),
             Customer(),
             TempPurch(),

@@ -3,6 +3,8 @@
 #include "database/SchemaCatalog.h"
 #include "database/SchemaDdl.h"
 
+#include <map>
+
 namespace medvale::schema {
 
 void LockSchemaChanges(Session& session) {
@@ -58,6 +60,54 @@ void EnsureView(Session& session, const View& view) {
     // SQLite accepts a view whose columns are missing and fails only when it is read; reading it once
     // here makes such a view fail its creation, as on PostgreSQL.
     session.Execute("SELECT * FROM " + view.name + " WHERE 1 = 0");
+}
+
+namespace {
+
+QStringList SortedLower(QStringList columns) {
+    for (QString& column : columns)
+        column = column.toLower();
+    columns.sort();
+    return columns;
+}
+
+// The column lists of the table's primary key and unique indexes.
+std::vector<QStringList> UniqueKeysOf(Session& session, const QString& table) {
+    const SqlDialect& dialect = session.dialect();
+    std::vector<QStringList> keys(1);
+    QSqlQuery primary = session.Execute(dialect.primaryKeyQuery(), {table});
+    while (primary.next())
+        keys.front() << primary.value(0).toString();
+    std::map<QString, QStringList> unique;
+    QSqlQuery indexes = session.Execute(dialect.indexesQuery(), {table});
+    while (indexes.next())
+        if (indexes.value(1).toInt() != 0)
+            unique[indexes.value(0).toString()] << indexes.value(2).toString();
+    for (const auto& [name, columns] : unique)
+        keys.push_back(columns);
+    return keys;
+}
+
+} // namespace
+
+void EnsureUniqueKey(Session& session, const QString& table, const QStringList& columns) {
+    const QStringList wanted = SortedLower(columns);
+    for (const QStringList& key : UniqueKeysOf(session, table))
+        if (SortedLower(key) == wanted)
+            return;
+    const QString list = columns.join(", ");
+    QSqlQuery repeated = session.Execute(
+        QString("SELECT %1 FROM %2 GROUP BY %1 HAVING count(*) > 1 LIMIT 1").arg(list, table));
+    if (repeated.next()) {
+        QStringList values;
+        for (int i = 0; i < columns.size(); ++i)
+            values << repeated.value(i).toString();
+        throw DatabaseError(
+            DatabaseError::Kind::Statement,
+            QString("%1 holds more than one row of %2 = %3; keep one of them and log in again.")
+                .arg(table, list, values.join(", ")));
+    }
+    session.Execute(QString("CREATE UNIQUE INDEX UX_%1_%2 ON %1 (%3)").arg(table, columns.join("_"), list));
 }
 
 } // namespace medvale::schema

@@ -22,6 +22,10 @@ void EnsureColumn(Session& session, const QString& table, const QString& column)
 void FillNullsWithDefault(Session& session, const QString& table, const QString& column);
 // Whether FillNullsWithDefault would change a row.
 bool HasNullsToFill(Session& session, const QString& table, const QString& column);
+// Adds a unique index over the columns of a table unless its primary key or a unique index already
+// covers exactly them. Rows that repeat a key stop it with an error naming the table and the key, so
+// nothing is removed unseen.
+void EnsureUniqueKey(Session& session, const QString& table, const QStringList& columns);
 // Creates a view with its current definition when it is missing; fails when a table or column it
 // reads is missing.
 void EnsureView(Session& session, const View& view);

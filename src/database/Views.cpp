@@ -115,7 +115,12 @@ std::vector<View> AllViews() {
 } // namespace
 
 const std::vector<View>& SchemaViews() {
-    static const std::vector<View> views = AllViews();
+    static const std::vector<View> views = [] {
+        std::vector<View> all = AllViews();
+        for (View& view : PharmacyViews())
+            all.push_back(std::move(view));
+        return all;
+    }();
     return views;
 }
 

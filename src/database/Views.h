@@ -19,6 +19,9 @@ struct View {
 const std::vector<View>& SchemaViews();
 const View& SchemaView(const QString& name);
 
+// The pharmacy's views of its stock, sales and purchases.
+std::vector<View> PharmacyViews();
+
 QString CreateViewStatement(const View& view, const SqlDialect& dialect);
 
 } // namespace medvale::schema

@@ -128,6 +128,17 @@ void InsertSampleDay(Session& session) {
             {"NET", "20.00"},
             {"Profit", "4.00"}});
 
+    Insert(session, "PurchM", {{"Crd", 1}, {"RNDT", "P1"}, {"Dat", day}, {"SID", 0}});
+    Insert(session, "Purchase",
+           {{"Crd", 1},
+            {"SNO", 1},
+            {"Code", "P001"},
+            {"Name", "Paracetamol"},
+            {"Batch", "B1"},
+            {"Qty", 6},
+            {"Bon", 1},
+            {"Net", "96.00"}});
+
     Insert(session, "PAccount",
            {{"LOC", 7},
             {"PRNo", SampleVisit},

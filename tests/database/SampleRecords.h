@@ -16,7 +16,8 @@ QVariant ValueOf(Session& session, const QString& sql, const QVariantList& value
 
 // A small clinic day on 13 Dec 2026: department 1, consultant 7, patient 1 with visit 202612-00001,
 // lab bill 100 booking test CBC (one heading, one line), item P001 of company 1 with batch B1, sale
-// invoice 1 and return 1 of two and one packs, and two account entries of the visit.
+// invoice 1 and return 1 of two and one packs, purchase card 1 of six packs and one bonus pack, and two
+// account entries of the visit.
 void InsertSampleDay(Session& session);
 
 constexpr const char* SampleVisit = "202612-00001";

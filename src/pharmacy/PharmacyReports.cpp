@@ -1,0 +1,44 @@
+#include "pharmacy/PharmacyReports.h"
+
+#include "core/Session.h"
+#include "core/Settings.h"
+#include "ui/report/ShowReport.h"
+
+// The layouts are compiled into this static library; naming their resource keeps the linker from
+// dropping it.
+static void LoadPharmacyReportLayouts() {
+    Q_INIT_RESOURCE(PharmacyReports);
+}
+
+namespace medvale::pharmacy {
+
+namespace {
+
+ui::report::ReportLayout Layout(const QString& name) {
+    LoadPharmacyReportLayouts();
+    return ui::report::ReportLayout::load(":/reports/" + name + ".json");
+}
+
+} // namespace
+
+ui::report::ReportPreview* ShowExpiryReport(Session& session, QMdiArea& workArea) {
+    SessionValues& values = session.values();
+    values.expiryAlertDays = Settings(session).number(cells::ExpiryAlertDays);
+    const QDate upTo = session.clock().today().addDays(values.expiryAlertDays);
+    ui::report::ReportLayout report = Layout("rptStockExpiry");
+    report.setLabel("Section4", "Label14",
+                    "Company : All   ( Expiry Upto : " + upTo.toString("MMM-yyyy") + ")");
+    return ui::report::ShowReport(
+        workArea, session, std::move(report),
+        "SELECT CmpName, Code, Name, Batch, ExpDate, Qty, Units FROM QExpiryM"
+        " WHERE ExpDate <= ? AND Qty + Units > 0 ORDER BY CmpName, ExpDate, Name, Batch",
+        {upTo}, true, true);
+}
+
+ui::report::ReportPreview* ShowCompanyList(Session& session, QMdiArea& workArea) {
+    return ui::report::ShowReport(workArea, session, Layout("rptCompany"),
+                                  "SELECT ID, Name, Address, Contact, SHTName FROM Company ORDER BY ID", {},
+                                  true, true);
+}
+
+} // namespace medvale::pharmacy

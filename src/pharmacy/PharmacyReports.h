@@ -1,0 +1,22 @@
+#pragma once
+
+class QMdiArea;
+
+namespace medvale {
+class Session;
+}
+
+namespace medvale::ui::report {
+class ReportPreview;
+}
+
+namespace medvale::pharmacy {
+
+// The "Expiry" button's report (rptStockExpiry): the batches with stock left that expire within the
+// expiry-alert days (read again from the options) from today, by company and expiry.
+ui::report::ReportPreview* ShowExpiryReport(Session& session, QMdiArea& workArea);
+
+// rptCompany: every company with its address, contact and short name, in code order.
+ui::report::ReportPreview* ShowCompanyList(Session& session, QMdiArea& workArea);
+
+} // namespace medvale::pharmacy

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace medvale::ui {
+class ScreenRegistry;
+}
+
+namespace medvale::pharmacy {
+
+// Adds the pharmacy screens: frmAdd, frmStockCard.
+void RegisterPharmacyScreens(ui::ScreenRegistry& screens);
+
+} // namespace medvale::pharmacy
