@@ -127,6 +127,21 @@ void IndexUserAndDepartmentLookups(Session& session) {
     session.Execute("CREATE INDEX IF NOT EXISTS IX_PHistory_DepID ON PHistory (DepID)");
 }
 
+// A described charge has one description: the table is keyed by visit and charge token. Rows an older
+// program wrote twice for one charge become one, with the first date and the longest text.
+void KeyChargeDescriptions(Session& session) {
+    session.Execute("CREATE TEMPORARY TABLE SPlDetailsKept AS"
+                    " SELECT PRNO, TmpRNDT, min(Dat) AS Dat, (SELECT Details FROM SPlDetails Same"
+                    " WHERE Same.PRNO = SPlDetails.PRNO AND Same.TmpRNDT = SPlDetails.TmpRNDT"
+                    " ORDER BY COALESCE(length(Same.Details), -1) DESC LIMIT 1) AS Details"
+                    " FROM SPlDetails WHERE PRNO IS NOT NULL AND TmpRNDT IS NOT NULL GROUP BY PRNO, TmpRNDT");
+    session.Execute("DROP TABLE SPlDetails");
+    EnsureTable(session, SchemaTable("SPlDetails"));
+    session.Execute("INSERT INTO SPlDetails (PRNO, TmpRNDT, Dat, Details)"
+                    " SELECT PRNO, TmpRNDT, Dat, Details FROM SPlDetailsKept");
+    session.Execute("DROP TABLE SPlDetailsKept");
+}
+
 std::vector<Migration> AllMigrations() {
     return {
         {1, "Visit serials follow their MR numbers", AlignVisitSerials},
@@ -141,6 +156,7 @@ std::vector<Migration> AllMigrations() {
          ClaimVisitNumbers},
         {10, "Expenses are found by user and visits by department through indexes",
          IndexUserAndDepartmentLookups},
+        {11, "A described charge has one description", KeyChargeDescriptions},
     };
 }
 
