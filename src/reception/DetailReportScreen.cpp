@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QTextCharFormat>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -22,6 +23,13 @@ QLabel* Value(const QString& objectName) {
     label->setObjectName(objectName);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
+}
+
+// The text without any bold or italic, as it is stored.
+void ShowPlain(QTextEdit* edit, const QString& text) {
+    edit->clear();
+    edit->setCurrentCharFormat(QTextCharFormat());
+    edit->setPlainText(text);
 }
 
 QString DateText(const QDate& date) {
@@ -114,7 +122,7 @@ void DetailReportScreen::loadHandOff(const ui::HandOff& values) {
     report_.load(values.value("PRNo").toString(), values.value("RNDT").toString(),
                  values.value("SPLD").toString());
     showHeader();
-    details_->setPlainText(report_.text());
+    ShowPlain(details_, report_.text());
     details_->setFocus();
 }
 
@@ -137,7 +145,7 @@ void DetailReportScreen::save() {
             const auto outcome = report_.save(details_->toPlainText());
             if (ui::widgets::ShowRefusal(outcome)) {
                 // Saved as plain text: bold and italic do not stay.
-                details_->setPlainText(report_.text());
+                ShowPlain(details_, report_.text());
                 dated_->setText(DateText(report_.dated()));
             } else if (outcome.focus) {
                 details_->setFocus();

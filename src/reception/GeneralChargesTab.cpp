@@ -400,9 +400,10 @@ void GeneralChargesTab::save() {
         [this] {
             const Outcome<> outcome = charges_.save();
             refresh();
-            if (outcome.done())
+            if (outcome.done()) {
+                emit accountChanged();
                 ui::widgets::ShowNotice({MessageIcon::Information, "Save", "Saved"});
-            else
+            } else
                 ui::widgets::ShowRefusal(outcome);
         },
         ui::AfterReconnect::ReportSave);

@@ -23,6 +23,10 @@ public:
     // Shows the visit; with `reload` its lines are read again from its account.
     void showVisit(const ChargeVisit& visit, bool reload);
 
+signals:
+    // A save changed the visit's account rows.
+    void accountChanged();
+
 protected:
     // The Left arrow moves back from Rate to Code, from Disc to Rate, from Qty to Disc.
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -242,6 +242,8 @@ QTabWidget* PatientScreen::buildTabs() {
     tabs_->addTab(specials_, "Special Diagnosting");
     general_ = new GeneralChargesTab(context);
     tabs_->addTab(general_, "OPD General Exp.");
+    connect(specials_, &SpecialDiagnosticsTab::accountChanged, this, &PatientScreen::refreshCharges);
+    connect(general_, &GeneralChargesTab::accountChanged, this, &PatientScreen::refreshCharges);
     accounts_ = new PatientAccountsTab;
     tabs_->addTab(accounts_, "Patient Accounts");
     tabs_->setCurrentIndex(0);

@@ -224,9 +224,10 @@ void SpecialDiagnosticsTab::save() {
         [this] {
             const Outcome<> outcome = diagnostics_.save();
             refresh();
-            if (outcome.done())
+            if (outcome.done()) {
+                emit accountChanged();
                 ui::widgets::ShowNotice({MessageIcon::Information, "Saved", "Saved successfully"});
-            else
+            } else
                 ui::widgets::ShowRefusal(outcome);
         },
         ui::AfterReconnect::ReportSave);

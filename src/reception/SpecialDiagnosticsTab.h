@@ -23,6 +23,10 @@ public:
     // Shows the visit; with `reload` its lines are read again from its account.
     void showVisit(const ChargeVisit& visit, bool reload);
 
+signals:
+    // A save changed the visit's account rows.
+    void accountChanged();
+
 private:
     void fillCatalogue();
     void refresh();

@@ -117,6 +117,7 @@ TEST_P(ChargeTabsScreenTest, ChargesAndTheirDetailReport) {
                    " ORDER BY SNO",
                    {mrNumber}),
               (Rows{"7 | CHEST X-RAY | 1 | 900", "17 | DRESSING | 3 | 900"}));
+    EXPECT_EQ(edit("AccountsTotal")->text(), "2300") << "the accounts tab follows each save";
 
     tabs->setCurrentIndex(2);
     grid("SplGrid")->setCurrentCell(0, 2);
@@ -127,8 +128,12 @@ TEST_P(ChargeTabsScreenTest, ChargesAndTheirDetailReport) {
     EXPECT_EQ(child<QLabel>(details, "lblName")->text(), "ALI");
     EXPECT_EQ(child<QLabel>(details, "lblPRNo")->text(), mrNumber);
     EXPECT_EQ(UncaptionedInputs(*details), QStringList{});
-    QTest::keyClicks(child<QTextEdit>(details, "txtDetails"), "Both lungs clear, it's normal");
+    auto* text = child<QTextEdit>(details, "txtDetails");
+    click(details, "cmdBold");
+    QTest::keyClicks(text, "Both lungs clear, it's normal");
+    EXPECT_TRUE(text->toHtml().contains("font-weight:700"));
     EXPECT_EQ(press(details, "cmdSave"), QStringList{});
+    EXPECT_FALSE(text->toHtml().contains("font-weight:700")) << "kept as plain text";
     EXPECT_EQ(
         rows("SELECT SPlDetails.Details FROM SPlDetails INNER JOIN PAccount"
              " ON PAccount.PRNo = SPlDetails.PRNO AND PAccount.TmpRNDT = SPlDetails.TmpRNDT WHERE LOC = 7"),
