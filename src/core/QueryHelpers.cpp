@@ -140,10 +140,14 @@ Money SumOfQueryValue(Session& session, const QString& sql, const QVariantList& 
     return total;
 }
 
-QString ContainsPattern(const QString& text) {
+QString StartsWithPattern(const QString& text) {
     QString escaped = text;
     escaped.replace('!', "!!").replace('%', "!%").replace('_', "!_");
-    return '%' + escaped + '%';
+    return escaped + '%';
+}
+
+QString ContainsPattern(const QString& text) {
+    return '%' + StartsWithPattern(text);
 }
 
 QString SumOfQuery(Session& session, const QString& sql, const QVariantList& values) {

@@ -56,6 +56,8 @@ qint64 DrawNumber(Session& session, const QString& table, const QString& field, 
 // A pattern that finds `text` anywhere in a column, every character taken literally (% and _ too):
 // compare with "column LIKE ? ESCAPE '!'".
 QString ContainsPattern(const QString& text);
+// The same for a column that starts with `text`.
+QString StartsWithPattern(const QString& text);
 
 // The total of the first column of all rows; Null and text that is not a number count as 0.
 Money SumOfQueryValue(Session& session, const QString& sql, const QVariantList& values = {});

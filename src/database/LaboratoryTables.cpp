@@ -163,7 +163,7 @@ Table SPlDetails() {
     return WorkTable(
         {.name = "SPlDetails",
          .columns = {TextColumn("PRNO"), TextColumn("TmpRNDT"), DateColumn("Dat"), TextColumn("Details")},
-         .indexes = {{{"PRNO", "TmpRNDT"}}}});
+         .uniqueKeys = {{"PRNO", "TmpRNDT"}}});
 }
 
 } // namespace

@@ -127,6 +127,21 @@ void IndexUserAndDepartmentLookups(Session& session) {
     session.Execute("CREATE INDEX IF NOT EXISTS IX_PHistory_DepID ON PHistory (DepID)");
 }
 
+// A described charge has one description: the table is keyed by visit and charge token. Rows an older
+// program wrote twice for one charge become one, with the first date and the longest text.
+void KeyChargeDescriptions(Session& session) {
+    session.Execute("CREATE TEMPORARY TABLE SPlDetailsKept AS"
+                    " SELECT PRNO, TmpRNDT, min(Dat) AS Dat, (SELECT Details FROM SPlDetails Same"
+                    " WHERE Same.PRNO = SPlDetails.PRNO AND Same.TmpRNDT = SPlDetails.TmpRNDT"
+                    " ORDER BY COALESCE(length(Same.Details), -1) DESC LIMIT 1) AS Details"
+                    " FROM SPlDetails WHERE PRNO IS NOT NULL AND TmpRNDT IS NOT NULL GROUP BY PRNO, TmpRNDT");
+    session.Execute("DROP TABLE SPlDetails");
+    EnsureTable(session, SchemaTable("SPlDetails"));
+    session.Execute("INSERT INTO SPlDetails (PRNO, TmpRNDT, Dat, Details)"
+                    " SELECT PRNO, TmpRNDT, Dat, Details FROM SPlDetailsKept");
+    session.Execute("DROP TABLE SPlDetailsKept");
+}
+
 // The pharmacy's views of stock, sales and purchases. The printed invoice headers are views of the
 // sale and return headers; the empty tables an earlier layout kept under their names give way (one
 // that holds rows is kept under another name).
@@ -173,10 +188,11 @@ std::vector<Migration> AllMigrations() {
          ClaimVisitNumbers},
         {10, "Expenses are found by user and visits by department through indexes",
          IndexUserAndDepartmentLookups},
-        {31, "The pharmacy's views of batches, sales, returns, purchases and printed invoices",
+        {11, "A described charge has one description", KeyChargeDescriptions},
+        {12, "The pharmacy's views of batches, sales, returns, purchases and printed invoices",
          CreatePharmacyViews},
-        {32, "Item codes, batches, company and supplier codes are unique", KeyPharmacyMasters},
-        {33, "The access code of copying companies into suppliers has a settings row",
+        {13, "Item codes, batches, company and supplier codes are unique", KeyPharmacyMasters},
+        {14, "The access code of copying companies into suppliers has a settings row",
          AddSupplierCopyCodeRow},
     };
 }

@@ -2,8 +2,10 @@
 
 #include "reception/ConsultantCatalogue.h"
 #include "reception/DepartmentCatalogue.h"
+#include "reception/GeneralChargesTab.h"
 #include "reception/OpdChargesTab.h"
 #include "reception/PatientAccountsTab.h"
+#include "reception/SpecialDiagnosticsTab.h"
 #include "reception/VisitNumbers.h"
 #include "ui/Fillers.h"
 #include "ui/FormWidgets.h"
@@ -28,9 +30,8 @@ namespace medvale::reception {
 
 namespace {
 
-// The tabs between "OPD" and "Patient Accounts", in order; they come with the lab and general charges
-// work.
-const QStringList LaterTabs{"Lab Test", "Special Diagnosting", "OPD General Exp."};
+// The lab invoice tab comes with the lab work.
+const QString LabTab = "Lab Test";
 
 void SetText(QComboBox* list, const QString& text) {
     const int index = list->findText(text.trimmed().isEmpty() ? text : text.trimmed(), Qt::MatchFixedString);
@@ -217,8 +218,12 @@ QWidget* PatientScreen::buildButtons() {
         name_->setFocus();
     });
     connect(delete_, &QPushButton::clicked, this, &PatientScreen::remove);
-    connect(refresh, &QPushButton::clicked, this,
-            [this] { runGuarded([this] { chargesLoaded(registration_.reloadCharges()); }); });
+    connect(refresh, &QPushButton::clicked, this, [this] {
+        runGuarded([this] {
+            chargesLoaded(registration_.reloadCharges());
+            specials_->showVisit(chargeVisit(), true);
+        });
+    });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(previous_, &QPushButton::clicked, this, [this] { step(true); });
     connect(next_, &QPushButton::clicked, this, [this] { step(false); });
@@ -231,8 +236,14 @@ QTabWidget* PatientScreen::buildTabs() {
     opd_ = new OpdChargesTab;
     connect(opd_, &OpdChargesTab::discountTyped, this, &PatientScreen::discountTyped);
     tabs_->addTab(opd_, "OPD");
-    for (const QString& caption : LaterTabs)
-        tabs_->setTabEnabled(tabs_->addTab(new QWidget, caption), false);
+    tabs_->setTabEnabled(tabs_->addTab(new QWidget, LabTab), false);
+    const ui::ScreenContext context{session(), screens()};
+    specials_ = new SpecialDiagnosticsTab(context);
+    tabs_->addTab(specials_, "Special Diagnosting");
+    general_ = new GeneralChargesTab(context);
+    tabs_->addTab(general_, "OPD General Exp.");
+    connect(specials_, &SpecialDiagnosticsTab::accountChanged, this, &PatientScreen::refreshCharges);
+    connect(general_, &GeneralChargesTab::accountChanged, this, &PatientScreen::refreshCharges);
     accounts_ = new PatientAccountsTab;
     tabs_->addTab(accounts_, "Patient Accounts");
     tabs_->setCurrentIndex(0);
@@ -245,10 +256,13 @@ void PatientScreen::load() {
 
 void PatientScreen::loadHandOff(const ui::HandOff& values) {
     if (values.contains("SNO")) {
-        if (const auto record = registration_.load(values.value("SNO").toLongLong(), Direction::Backward))
+        if (const auto record = registration_.load(values.value("SNO").toLongLong(), Direction::Backward)) {
             show(*record);
+            visitLoaded_ = true;
+        }
         applyControls();
         chargesLoaded(false);
+        showChargeTabs(true);
     } else {
         patientId_->setText(values.value("PID").toString());
         enterPatientId();
@@ -263,6 +277,8 @@ void PatientScreen::clear() {
     show(registration_.clear());
     applyControls();
     chargesLoaded(true);
+    visitLoaded_ = false;
+    showChargeTabs(true);
 }
 
 void PatientScreen::show(const VisitRecord& r) {
@@ -359,6 +375,8 @@ void PatientScreen::enterPatientId() {
             show(*record);
             applyControls();
             chargesLoaded(true);
+            visitLoaded_ = false;
+            showChargeTabs(true);
         }
     });
 }
@@ -396,10 +414,12 @@ void PatientScreen::save() {
     runGuarded(
         [this] {
             VisitRecord record = typed();
+            const bool wasNew = registration_.isNew();
             const auto outcome = registration_.save(record, ui::widgets::AskNoFirst);
             show(record);
             applyControls();
             refreshCharges();
+            showChargeTabs(wasNew);
             if (!outcome.refused())
                 return;
             ui::widgets::ShowNotice(outcome.notice);
@@ -419,6 +439,7 @@ void PatientScreen::remove() {
             const Outcome<> outcome = registration_.remove(ui::widgets::AskNoFirst);
             applyControls();
             refreshCharges();
+            showChargeTabs(true);
             if (outcome.refused())
                 ui::widgets::ShowNotice(outcome.notice);
         },
@@ -427,10 +448,13 @@ void PatientScreen::remove() {
 
 void PatientScreen::step(bool back) {
     runGuarded([this, back] {
-        if (const auto record = back ? registration_.previous() : registration_.next())
+        if (const auto record = back ? registration_.previous() : registration_.next()) {
             show(*record);
+            visitLoaded_ = true;
+        }
         applyControls();
         chargesLoaded(false);
+        showChargeTabs(true);
     });
 }
 
@@ -469,6 +493,19 @@ void PatientScreen::refreshCharges() {
         editable.push_back(changeable && charges.editable(line));
     opd_->show(lines, editable, charges.total());
     accounts_->show(charges.accounts(registration_.mrNumber()), charges.mayReadAccounts());
+}
+
+ChargeVisit PatientScreen::chargeVisit() const {
+    return {registration_.mrNumber(), registration_.currentSession(), registration_.visitSno().has_value(),
+            registration_.isReadOnly(), visitLoaded_};
+}
+
+void PatientScreen::showChargeTabs(bool reload) {
+    const ChargeVisit visit = chargeVisit();
+    specials_->showVisit(visit, reload);
+    general_->showVisit(visit, reload);
+    for (QWidget* tab : std::initializer_list<QWidget*>{specials_, general_})
+        tabs_->setTabEnabled(tabs_->indexOf(tab), visit.saved);
 }
 
 } // namespace medvale::reception

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reception/ChargeVisit.h"
 #include "reception/VisitRegistration.h"
 #include "ui/Screen.h"
 
@@ -12,13 +13,15 @@ class QTabWidget;
 
 namespace medvale::reception {
 
+class GeneralChargesTab;
 class OpdChargesTab;
 class PatientAccountsTab;
+class SpecialDiagnosticsTab;
 
 // frmPatient, "Registration Form": the reception screen. Its upper half registers a patient and one
-// visit on VisitRegistration. Of the lower half's tabs, "OPD" shows the visit's consultation charges
-// and "Patient Accounts" its account rows; the lab invoice, special diagnostics and general charges
-// tabs are shown disabled.
+// visit on VisitRegistration. Of the lower half's tabs, "OPD" shows the visit's consultation charges,
+// "Special Diagnosting" and "OPD General Exp." charge a saved visit further, and "Patient Accounts"
+// lists its account rows; the lab invoice tab is shown disabled.
 //
 // It takes a hand-off of {"SNO": visit serial} (loads that visit, as the search for editing does) or
 // {"PID": patient id} (a new visit for the patient, as Enter in "Patient ID:").
@@ -58,11 +61,17 @@ private:
     void consultantChosen();
     void discountTyped(const ChargeLine& line, const QString& text);
     void refreshCharges();
+    // The special diagnostics and general charges of the visit shown; with `reload` their lines are
+    // read again from its account.
+    void showChargeTabs(bool reload);
+    ChargeVisit chargeVisit() const;
 
     VisitRegistration registration_;
     // Set while the screen fills its fields itself, so their change handlers stay quiet.
     bool showing_ = false;
     QString cnicShown_;
+    // The visit shown was loaded from the visits rather than saved on this screen.
+    bool visitLoaded_ = false;
 
     QLineEdit* patientId_ = nullptr;
     QLineEdit* mrNumber_ = nullptr;
@@ -94,6 +103,8 @@ private:
     QTabWidget* tabs_ = nullptr;
     OpdChargesTab* opd_ = nullptr;
     PatientAccountsTab* accounts_ = nullptr;
+    SpecialDiagnosticsTab* specials_ = nullptr;
+    GeneralChargesTab* general_ = nullptr;
 };
 
 } // namespace medvale::reception

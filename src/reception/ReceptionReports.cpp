@@ -2,6 +2,7 @@
 
 #include "core/Settings.h"
 #include "reception/DepartmentCatalogue.h"
+#include "reception/PatientSlip.h"
 #include "ui/report/ShowReport.h"
 
 // The layouts are compiled into this static library; naming their resource keeps the linker from
@@ -36,6 +37,17 @@ ui::report::ReportPreview* ShowConsultantsReport(Session& session, QMdiArea& wor
                 " Consultants.Degree, Consultants.Fee FROM Consultants"
                 " INNER JOIN Departments ON Consultants.DepID = Departments.DepID"
                 " WHERE Act = 1 ORDER BY Departments.DepID, Consultants.DID");
+}
+
+ui::report::ReportPreview* ShowPatientSlip(Session& session, QMdiArea& workArea, const PatientSlip& slip) {
+    LoadReceptionReportLayouts();
+    ui::report::ReportLayout layout = ui::report::ReportLayout::load(":/reports/rptParchi1.json");
+    for (const SlipControl& label : slip.labels)
+        layout.setLabel(label.section, label.name, label.text);
+    for (const SlipControl& control : slip.hidden)
+        layout.hide(control.section, control.name);
+    return ui::report::ShowReport(workArea, session, std::move(layout), slip.sql, slip.values, slip.heading,
+                                  slip.heading);
 }
 
 } // namespace medvale::reception

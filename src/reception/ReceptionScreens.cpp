@@ -2,6 +2,7 @@
 
 #include "reception/ConsultantScreen.h"
 #include "reception/DepartmentScreen.h"
+#include "reception/DetailReportScreen.h"
 #include "reception/PatientScreen.h"
 #include "ui/ScreenRegistry.h"
 
@@ -13,6 +14,8 @@ void RegisterReceptionScreens(ui::ScreenRegistry& screens) {
     screens.add("frmConsultants",
                 [](const ui::ScreenContext& context) { return new ConsultantScreen(context); });
     screens.add("frmPatient", [](const ui::ScreenContext& context) { return new PatientScreen(context); });
+    screens.add("frmDetailRep",
+                [](const ui::ScreenContext& context) { return new DetailReportScreen(context); });
 }
 
 } // namespace medvale::reception

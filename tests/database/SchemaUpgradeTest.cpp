@@ -212,6 +212,25 @@ TEST_P(SchemaUpgradeTest, SubAccountItemsAreKeyedByTitleAndNumber) {
         DatabaseError);
 }
 
+// Descriptions an older program wrote twice for one charge become one, with the first date and the
+// longer text; after that a charge takes only one.
+TEST_P(SchemaUpgradeTest, ChargeDescriptionsAreKeyedByVisitAndToken) {
+    session().Execute("DROP TABLE SPlDetails");
+    session().Execute(
+        "CREATE TABLE SPlDetails (PRNO VARCHAR(50), TmpRNDT VARCHAR(50), Dat DATE, Details TEXT)");
+    session().Execute(
+        "INSERT INTO SPlDetails VALUES ('202612-00001', 'T1', '2026-12-02', 'Short'),"
+        " ('202612-00001', 'T1', '2026-12-01', NULL), ('202612-00001', 'T1', '2026-12-03', 'Longer text'),"
+        " ('202612-00001', 'T2', '2026-12-04', 'Other')");
+    session().Execute("DELETE FROM SchemaVersion WHERE Version = 11");
+    ApplyMigrations(session());
+
+    EXPECT_EQ(rows("SELECT TmpRNDT, Dat, Details FROM SPlDetails ORDER BY TmpRNDT"),
+              (std::vector<std::string>{"T1 | 2026-12-01 | Longer text", "T2 | 2026-12-04 | Other"}));
+    EXPECT_THROW(session().Execute("INSERT INTO SPlDetails (PRNO, TmpRNDT) VALUES ('202612-00001', 'T2')"),
+                 DatabaseError);
+}
+
 MEDVALE_ON_BOTH_BACKENDS(SchemaUpgradeTest);
 
 } // namespace

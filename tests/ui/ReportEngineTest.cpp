@@ -242,6 +242,17 @@ TEST_P(ReportEngineTest, LabelsAreSetByNameAndAMissingOneIsAnError) {
     EXPECT_THROW(layout.setLabel("Section9", "Label14", "x"), ReportError);
 }
 
+// A hidden control is neither shown nor read; hiding one the section lacks is an error.
+TEST_P(ReportEngineTest, HiddenControlsAreLeftOut) {
+    ReportLayout layout = Layout(
+        {Section("Section1", "detail", {Label("Label14", "Shown", 0), Label("Label15", "Hidden", 0)})});
+    layout.hide("Section1", "Label15");
+    const auto document = fill(layout, "SELECT 1");
+    EXPECT_EQ(LinesOf(document->texts("Section1", "Label14")), Lines({"Shown"}));
+    EXPECT_TRUE(document->texts("Section1", "Label15").isEmpty());
+    EXPECT_THROW(layout.hide("Section1", "Shape9"), ReportError);
+}
+
 MEDVALE_ON_BOTH_BACKENDS(ReportEngineTest);
 
 } // namespace

@@ -144,7 +144,7 @@ QStringList ReportDocument::texts(const QString& section, const QString& control
         if (band.section != &wanted)
             continue;
         for (const ReportControl& candidate : wanted.controls)
-            if (candidate.name == control)
+            if (candidate.name == control && candidate.visible)
                 texts << text(band, candidate);
     }
     return texts;
@@ -157,7 +157,8 @@ void ReportDocument::paintPage(PrintCanvas& canvas, int page) const {
     for (std::size_t i = first; i < end; ++i) {
         const PlacedBand& band = bands_[i];
         for (const ReportControl& control : band.section->controls)
-            paintControl(canvas, band, control, QPointF(left, band.top));
+            if (control.visible)
+                paintControl(canvas, band, control, QPointF(left, band.top));
     }
 }
 

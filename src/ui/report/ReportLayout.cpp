@@ -267,6 +267,16 @@ void ReportLayout::setPicture(const QString& section, const QString& picture, co
     control(section, picture, ControlType::Picture).picture = image;
 }
 
+void ReportLayout::hide(const QString& section, const QString& control) {
+    std::vector<ReportControl>& controls = this->section(section).controls;
+    const auto found = std::find_if(controls.begin(), controls.end(), [&](const ReportControl& candidate) {
+        return candidate.name == control;
+    });
+    if (found == controls.end())
+        throw ReportError("Report " + name_ + " has no control " + control + " in " + section + ".");
+    found->visible = false;
+}
+
 ReportControl& ReportLayout::control(const QString& section, const QString& name, ControlType type) {
     std::vector<ReportControl>& controls = this->section(section).controls;
     const auto found = std::find_if(controls.begin(), controls.end(), [&](const ReportControl& control) {

@@ -30,6 +30,8 @@ struct ReportControl {
     double lineWidth = 0.2;
     ShapeKind shape = ShapeKind::Rectangle;
     QImage picture;
+    // A hidden control is neither drawn nor read.
+    bool visible = true;
 };
 
 enum class SectionKind {
@@ -90,6 +92,9 @@ public:
     // Puts a picture into a picture control; a null image leaves it empty. Throws ReportError when
     // the section or the picture control is missing.
     void setPicture(const QString& section, const QString& picture, const QImage& image);
+    // Hides a control of any type (a frame, a line, a label) by its name. Throws ReportError when
+    // the section or the control is missing.
+    void hide(const QString& section, const QString& control);
 
 private:
     ReportLayout(QString name, QPageLayout page, std::vector<ReportSection> sections);

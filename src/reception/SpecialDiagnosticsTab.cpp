@@ -1,0 +1,260 @@
+#include "reception/SpecialDiagnosticsTab.h"
+
+#include "ui/FormWidgets.h"
+#include "ui/GuardedRun.h"
+#include "ui/KeyFilters.h"
+#include "ui/ScreenRegistry.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace medvale::reception {
+
+namespace {
+
+enum JobColumn { JobType, JobTitle, JobNo, JobName, JobAmount, JobColumns };
+enum LineColumn { LineType, LineTitle, LineDetails, LinePrice, LineDisc, LineNet, LineColumns };
+
+QTableWidget* Grid(const QString& objectName, const QString& accessibleName, const QStringList& headers) {
+    auto* grid = new QTableWidget(0, static_cast<int>(headers.size()));
+    grid->setObjectName(objectName);
+    grid->setAccessibleName(accessibleName);
+    grid->setHorizontalHeaderLabels(headers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    return grid;
+}
+
+// Column widths in twips (15 twips = 1 pixel).
+void SetWidths(QTableWidget* grid, std::initializer_list<int> twips) {
+    int column = 0;
+    for (const int width : twips)
+        grid->setColumnWidth(column++, width / 15);
+}
+
+void SetCell(QTableWidget* grid, int row, int column, const QString& text, Qt::Alignment alignment,
+             bool editable = false) {
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(alignment | Qt::AlignVCenter);
+    if (!editable)
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    grid->setItem(row, column, item);
+}
+
+// A discount is typed as digits only.
+class DigitsEditor : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            ui::InstallKeyFilter(edit, ui::DigitsOnlyKey);
+        return editor;
+    }
+};
+
+} // namespace
+
+SpecialDiagnosticsTab::SpecialDiagnosticsTab(const ui::ScreenContext& context, QWidget* parent)
+    : QWidget(parent)
+    , context_(context)
+    , diagnostics_(context.session) {
+    search_ = ui::widgets::Field("txtSearch");
+    connect(search_, &QLineEdit::textChanged, this, [this] { run([this] { fillCatalogue(); }); });
+    catalogue_ = Grid("JobList", "Jobs", {"AccTID", "Title", "SNO", "JobTitle", "Amount"});
+    SetWidths(catalogue_, {600, 1770, 480, 5010, 825});
+    catalogue_->verticalHeader()->hide();
+    connect(catalogue_, &QTableWidget::cellDoubleClicked, this, &SpecialDiagnosticsTab::add);
+    add_ = ui::widgets::Button("Add/Update", "cmdAddJob");
+    add_->setToolTip("Put the selected task to list");
+    connect(add_, &QPushButton::clicked, this, &SpecialDiagnosticsTab::add);
+
+    grid_ = Grid("SplGrid", "Special diagnostics", {"ACTNo", "AccTitle", "Details", "Price", "Disc", "Net"});
+    SetWidths(grid_, {690, 1680, 3315, 800, 800, 1100});
+    grid_->horizontalHeader()->setSectionResizeMode(LineDetails, QHeaderView::Stretch);
+    grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    grid_->setItemDelegateForColumn(LineDisc, new DigitsEditor(grid_));
+    connect(grid_, &QTableWidget::cellChanged, this, &SpecialDiagnosticsTab::discountTyped);
+    total_ = ui::widgets::Field("SplTotal");
+    total_->setReadOnly(true);
+    total_->setAlignment(Qt::AlignRight);
+    total_->setMinimumWidth(90);
+
+    delete_ = ui::widgets::Button("Delete", "cmdDeleteJob");
+    delete_->setToolTip("Delete the selected Task in list above");
+    connect(delete_, &QPushButton::clicked, this, &SpecialDiagnosticsTab::remove);
+    save_ = ui::widgets::Button("Save", "cmdSaveJobs");
+    save_->setToolTip("Save the above tasks");
+    connect(save_, &QPushButton::clicked, this, &SpecialDiagnosticsTab::save);
+    addDetails_ = ui::widgets::Button("Add Details", "cmdAddDetails");
+    connect(addDetails_, &QPushButton::clicked, this, &SpecialDiagnosticsTab::addDetails);
+    // The receipt of the lines comes with the reception's printouts.
+    auto* print = ui::widgets::Button("Print", "cmdPrintJobs");
+    auto* printGroup = new QRadioButton("Print Group");
+    printGroup->setObjectName("optPrintGroup");
+    auto* printSelected = new QRadioButton("Print selected");
+    printSelected->setObjectName("optPrintSelected");
+    printGroup->setChecked(true);
+    for (QWidget* later : std::initializer_list<QWidget*>{print, printGroup, printSelected})
+        later->setEnabled(false);
+
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(ui::widgets::Caption("Search:", search_));
+    searchRow->addWidget(search_, 1);
+    searchRow->addWidget(add_);
+    auto* left = new QVBoxLayout;
+    left->addLayout(searchRow);
+    left->addWidget(catalogue_, 1);
+
+    auto* totals = new QHBoxLayout;
+    totals->addWidget(delete_);
+    totals->addWidget(save_);
+    totals->addWidget(addDetails_);
+    totals->addWidget(printGroup);
+    totals->addWidget(printSelected);
+    totals->addWidget(print);
+    totals->addStretch();
+    totals->addWidget(ui::widgets::Caption("TOTAL:", total_));
+    totals->addWidget(total_);
+    auto* right = new QVBoxLayout;
+    right->addWidget(grid_, 1);
+    right->addLayout(totals);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 2);
+    layout->addLayout(right, 3);
+}
+
+bool SpecialDiagnosticsTab::run(const std::function<void()>& work) {
+    return ui::RunGuarded(context_.session, work);
+}
+
+void SpecialDiagnosticsTab::showVisit(const ChargeVisit& visit, bool reload) {
+    if (reload)
+        diagnostics_.load(visit);
+    else
+        diagnostics_.setVisit(visit);
+    if (reload || catalogue_->rowCount() == 0)
+        fillCatalogue();
+    refresh();
+}
+
+void SpecialDiagnosticsTab::fillCatalogue() {
+    items_ = diagnostics_.catalogue(search_->text());
+    catalogue_->setRowCount(static_cast<int>(items_.size()));
+    for (int row = 0; row < catalogue_->rowCount(); ++row) {
+        const DiagnosticItem& item = items_[row];
+        SetCell(catalogue_, row, JobType, QString::number(item.type), Qt::AlignLeft);
+        SetCell(catalogue_, row, JobTitle, item.title, Qt::AlignLeft);
+        SetCell(catalogue_, row, JobNo, QString::number(item.sno), Qt::AlignLeft);
+        SetCell(catalogue_, row, JobName, item.name, Qt::AlignLeft);
+        SetCell(catalogue_, row, JobAmount, item.amount.toWholeString(), Qt::AlignRight);
+    }
+    if (!items_.empty())
+        catalogue_->selectRow(0);
+}
+
+void SpecialDiagnosticsTab::refresh() {
+    showing_ = true;
+    lines_ = diagnostics_.lines();
+    grid_->setRowCount(static_cast<int>(lines_.size()));
+    for (int row = 0; row < grid_->rowCount(); ++row) {
+        const DiagnosticLine& line = lines_[row];
+        SetCell(grid_, row, LineType, QString::number(line.type), Qt::AlignLeft);
+        SetCell(grid_, row, LineTitle, line.title, Qt::AlignLeft);
+        SetCell(grid_, row, LineDetails, line.details, Qt::AlignLeft);
+        SetCell(grid_, row, LinePrice, line.price.toWholeString(), Qt::AlignRight);
+        SetCell(grid_, row, LineDisc, line.discount.toWholeString(), Qt::AlignHCenter,
+                diagnostics_.editable(line));
+        SetCell(grid_, row, LineNet, line.net.toWholeString(), Qt::AlignRight);
+    }
+    total_->setText(diagnostics_.total().toWholeString());
+    const DiagnosticControls controls = diagnostics_.controls();
+    add_->setEnabled(controls.add);
+    delete_->setEnabled(controls.remove);
+    save_->setEnabled(controls.save);
+    addDetails_->setEnabled(controls.addDetails);
+    showing_ = false;
+}
+
+const DiagnosticLine* SpecialDiagnosticsTab::currentLine() const {
+    const int row = grid_->currentRow();
+    return row >= 0 && row < static_cast<int>(lines_.size()) ? &lines_[row] : nullptr;
+}
+
+void SpecialDiagnosticsTab::add() {
+    run([this] {
+        const int row = catalogue_->currentRow();
+        const std::optional<DiagnosticItem> item =
+            row >= 0 && row < static_cast<int>(items_.size()) ? std::optional(items_[row]) : std::nullopt;
+        ui::widgets::ShowRefusal(diagnostics_.add(item, ui::widgets::AskNoFirst));
+        refresh();
+    });
+}
+
+void SpecialDiagnosticsTab::remove() {
+    const DiagnosticLine* line = currentLine();
+    if (!line)
+        return;
+    const DiagnosticLine chosen = *line;
+    ui::RunGuarded(
+        context_.session,
+        [this, chosen] {
+            ui::widgets::ShowRefusal(diagnostics_.remove(chosen, ui::widgets::AskNoFirst));
+            refresh();
+        },
+        ui::AfterReconnect::ReportDelete);
+}
+
+void SpecialDiagnosticsTab::save() {
+    ui::RunGuarded(
+        context_.session,
+        [this] {
+            const Outcome<> outcome = diagnostics_.save();
+            refresh();
+            if (outcome.done()) {
+                emit accountChanged();
+                ui::widgets::ShowNotice({MessageIcon::Information, "Saved", "Saved successfully"});
+            } else
+                ui::widgets::ShowRefusal(outcome);
+        },
+        ui::AfterReconnect::ReportSave);
+}
+
+void SpecialDiagnosticsTab::discountTyped(int row, int column) {
+    if (showing_ || column != LineDisc || row < 0 || row >= static_cast<int>(lines_.size()))
+        return;
+    const DiagnosticLine line = lines_[row];
+    const QString text = grid_->item(row, column)->text().trimmed();
+    run([this, line, text] {
+        const std::optional<Money> discount = Money::parse(text.isEmpty() ? "0" : text);
+        const Outcome<> outcome =
+            discount ? diagnostics_.setDiscount(line, *discount) : Outcome<>::Declined();
+        refresh();
+        ui::widgets::ShowRefusal(outcome);
+    });
+}
+
+// The detail report of the current line, for its visit and token.
+void SpecialDiagnosticsTab::addDetails() {
+    const DiagnosticLine* line = currentLine();
+    if (!line)
+        return;
+    const ui::HandOff values{
+        {"PRNo", diagnostics_.mrNumber()}, {"RNDT", line->token}, {"SPLD", line->details}};
+    run([this, values] { context_.screens.handOff("frmDetailRep", values); });
+}
+
+} // namespace medvale::reception
