@@ -127,6 +127,14 @@ void IndexUserAndDepartmentLookups(Session& session) {
     session.Execute("CREATE INDEX IF NOT EXISTS IX_PHistory_DepID ON PHistory (DepID)");
 }
 
+// The laboratory's views of its catalogue and bills, for a database made before they were part of
+// a new one. Their readers count the lines whose result was entered (LabTest.TrackR).
+void CreateLaboratoryViews(Session& session) {
+    EnsureColumn(session, "LabTest", "TrackR");
+    for (const View& view : LaboratoryViews())
+        EnsureView(session, view);
+}
+
 std::vector<Migration> AllMigrations() {
     return {
         {1, "Visit serials follow their MR numbers", AlignVisitSerials},
@@ -141,6 +149,7 @@ std::vector<Migration> AllMigrations() {
          ClaimVisitNumbers},
         {10, "Expenses are found by user and visits by department through indexes",
          IndexUserAndDepartmentLookups},
+        {21, "The laboratory's views of its catalogue and bills", CreateLaboratoryViews},
     };
 }
 

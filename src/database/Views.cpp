@@ -101,15 +101,18 @@ QString StockSale2(const SqlDialect& dialect) {
 }
 
 std::vector<View> AllViews() {
-    return {{"QPatientRecord", QPatientRecord},
-            {"QPatBedInfo", QPatBedInfo},
-            {"QStaffMain", QStaffMain},
-            {"QExpiryM", QExpiryM},
-            {"QLabMain", QLabMain},
-            {"ChrtSplD", ChrtSplD},
-            {"QDocPatAcc", QDocPatAcc},
-            {"QJointRep", QJointRep},
-            {"StockSale2", StockSale2}};
+    std::vector<View> views{{"QPatientRecord", QPatientRecord},
+                            {"QPatBedInfo", QPatBedInfo},
+                            {"QStaffMain", QStaffMain},
+                            {"QExpiryM", QExpiryM},
+                            {"QLabMain", QLabMain},
+                            {"ChrtSplD", ChrtSplD},
+                            {"QDocPatAcc", QDocPatAcc},
+                            {"QJointRep", QJointRep},
+                            {"StockSale2", StockSale2}};
+    for (View& view : LaboratoryViews())
+        views.push_back(std::move(view));
+    return views;
 }
 
 } // namespace
