@@ -4,6 +4,7 @@
 #include "admin/VersionReport.h"
 #include "core/DataServer.h"
 #include "core/LocalFiles.h"
+#include "laboratory/LaboratoryScreens.h"
 #include "reception/ReceptionScreens.h"
 #include "shell/MainWindow.h"
 #include "shell/PrinterChoice.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[]) {
 
     shell::MainWindow window(session, files, freshWorkstation);
     accounts::RegisterAccountsScreens(window.screens());
+    laboratory::RegisterLaboratoryScreens(window.screens());
     reception::RegisterReceptionScreens(window.screens());
     admin::RegisterAdminScreens(window.screens());
     admin::RegisterSettingsScreens(window.screens(), [&window](const QString& printer) {
