@@ -70,8 +70,9 @@ QString TextIn(const QTableWidget* grid, int row, int column) {
     return cell ? cell->text() : QString();
 }
 
+// Makes the row of that number current, else the first row.
 void SelectRowOf(QTableWidget* grid, int column, qint64 number) {
-    for (int row = 0; row < grid->rowCount(); ++row)
+    for (int row = 0; number > 0 && row < grid->rowCount(); ++row)
         if (NumberIn(grid, row, column) == number) {
             grid->setCurrentCell(row, column + 1);
             return;
@@ -122,13 +123,17 @@ void SinglePageTab::build() {
 
     headings_ = EditGrid("DGH", "Test headings", {"CODE", "HSNO", "HEADING", "HPNo"});
     headings_->setColumnHidden(HeadingCode, true);
-    headings_->setColumnWidth(HeadingText, 300);
+    for (const auto& [column, width] :
+         {std::pair{HeadingNumber, 45}, std::pair{HeadingText, 150}, std::pair{HeadingPosition, 45}})
+        headings_->setColumnWidth(column, width);
     lines_ =
         EditGrid("DGD", "Result lines", {"CODE", "HSNO", "DSNO", "DES", "UNIT", "RESULT", "Range", "DPNO"});
     lines_->setColumnHidden(LineCode, true);
     lines_->setColumnHidden(LineHeading, true);
-    lines_->setColumnWidth(LineDescription, 220);
-    lines_->setColumnWidth(LineRange, 200);
+    for (const auto& [column, width] :
+         {std::pair{LineNumber, 45}, std::pair{LineDescription, 200}, std::pair{LineUnit, 80},
+          std::pair{LineResult, 80}, std::pair{LineRange, 180}, std::pair{LinePosition, 45}})
+        lines_->setColumnWidth(column, width);
     // A double click opens the range box instead of typing in the cell.
     lines_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
                             QAbstractItemView::SelectedClicked);

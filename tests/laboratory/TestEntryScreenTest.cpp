@@ -128,6 +128,8 @@ TEST_P(TestEntryScreenTest, EntersTestsAndPrintsThePriceList) {
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_EQ(name->text(), "Blood O'Count");
     EXPECT_EQ(gridRows(headings), (Rows{"1 | Red cells | 1", "2 | White cells | 2"}));
+    EXPECT_EQ(gridRows(lines),
+              (Rows{"1 | Haemoglobin |  |  | Men: 13-17\nWomen: 12-15 | 1", "2 | Platelets |  |  |  | 2"}));
 
     tabs->setCurrentIndex(5);
     child<QCheckBox>(screen, "chkTypeA")->setChecked(true);
