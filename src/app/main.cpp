@@ -4,6 +4,7 @@
 #include "admin/VersionReport.h"
 #include "core/DataServer.h"
 #include "core/LocalFiles.h"
+#include "laboratory/LaboratoryScreens.h"
 #include "pharmacy/PharmacyScreens.h"
 #include "reception/ReceptionScreens.h"
 #include "shell/MainWindow.h"
@@ -36,6 +37,7 @@ int main(int argc, char* argv[]) {
 
     shell::MainWindow window(session, files, freshWorkstation);
     accounts::RegisterAccountsScreens(window.screens());
+    laboratory::RegisterLaboratoryScreens(window.screens());
     reception::RegisterReceptionScreens(window.screens());
     pharmacy::RegisterPharmacyScreens(window.screens());
     admin::RegisterAdminScreens(window.screens());

@@ -174,6 +174,14 @@ void AddSupplierCopyCodeRow(Session& session) {
                         {31, "786", 0, "Supplier Copy Code"});
 }
 
+// The laboratory's views of its catalogue and bills, for a database made before they were part of
+// a new one. Their readers count the lines whose result was entered (LabTest.TrackR).
+void CreateLaboratoryViews(Session& session) {
+    EnsureColumn(session, "LabTest", "TrackR");
+    for (const View& view : LaboratoryViews())
+        EnsureView(session, view);
+}
+
 std::vector<Migration> AllMigrations() {
     return {
         {1, "Visit serials follow their MR numbers", AlignVisitSerials},
@@ -194,6 +202,7 @@ std::vector<Migration> AllMigrations() {
         {13, "Item codes, batches, company and supplier codes are unique", KeyPharmacyMasters},
         {14, "The access code of copying companies into suppliers has a settings row",
          AddSupplierCopyCodeRow},
+        {15, "The laboratory's views of its catalogue and bills", CreateLaboratoryViews},
     };
 }
 

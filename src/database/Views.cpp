@@ -101,26 +101,26 @@ QString StockSale2(const SqlDialect& dialect) {
 }
 
 std::vector<View> AllViews() {
-    return {{"QPatientRecord", QPatientRecord},
-            {"QPatBedInfo", QPatBedInfo},
-            {"QStaffMain", QStaffMain},
-            {"QExpiryM", QExpiryM},
-            {"QLabMain", QLabMain},
-            {"ChrtSplD", ChrtSplD},
-            {"QDocPatAcc", QDocPatAcc},
-            {"QJointRep", QJointRep},
-            {"StockSale2", StockSale2}};
+    std::vector<View> views{{"QPatientRecord", QPatientRecord},
+                            {"QPatBedInfo", QPatBedInfo},
+                            {"QStaffMain", QStaffMain},
+                            {"QExpiryM", QExpiryM},
+                            {"QLabMain", QLabMain},
+                            {"ChrtSplD", ChrtSplD},
+                            {"QDocPatAcc", QDocPatAcc},
+                            {"QJointRep", QJointRep},
+                            {"StockSale2", StockSale2}};
+    for (View& view : LaboratoryViews())
+        views.push_back(std::move(view));
+    for (View& view : PharmacyViews())
+        views.push_back(std::move(view));
+    return views;
 }
 
 } // namespace
 
 const std::vector<View>& SchemaViews() {
-    static const std::vector<View> views = [] {
-        std::vector<View> all = AllViews();
-        for (View& view : PharmacyViews())
-            all.push_back(std::move(view));
-        return all;
-    }();
+    static const std::vector<View> views = AllViews();
     return views;
 }
 

@@ -17,6 +17,8 @@ struct View {
 
 // Every view, each after the views it reads.
 const std::vector<View>& SchemaViews();
+// The laboratory's views of its catalogue and bills, part of SchemaViews.
+std::vector<View> LaboratoryViews();
 const View& SchemaView(const QString& name);
 
 // The pharmacy's views of its stock, sales and purchases.

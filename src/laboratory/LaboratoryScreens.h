@@ -1,0 +1,12 @@
+#pragma once
+
+namespace medvale::ui {
+class ScreenRegistry;
+}
+
+namespace medvale::laboratory {
+
+// Adds the laboratory screens: frmTestEntry.
+void RegisterLaboratoryScreens(ui::ScreenRegistry& screens);
+
+} // namespace medvale::laboratory
