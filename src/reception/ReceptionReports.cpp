@@ -2,10 +2,9 @@
 
 #include "core/Settings.h"
 #include "reception/DepartmentCatalogue.h"
+#include "ui/report/CompiledLayout.h"
 #include "ui/report/ShowReport.h"
 
-// The layouts are compiled into this static library; naming their resource keeps the linker from
-// dropping it.
 static void LoadReceptionReportLayouts() {
     Q_INIT_RESOURCE(ReceptionReports);
 }
@@ -17,10 +16,9 @@ namespace {
 // Both reports carry the clinic's heading and logo when "heading on all other reports" is set.
 ui::report::ReportPreview* Show(Session& session, QMdiArea& workArea, const QString& layout,
                                 const QString& sql) {
-    LoadReceptionReportLayouts();
     const bool heading = Settings(session).flag(cells::PrintReportHeading);
     return ui::report::ShowReport(workArea, session,
-                                  ui::report::ReportLayout::load(":/reports/" + layout + ".json"), sql, {},
+                                  ui::report::CompiledLayout(LoadReceptionReportLayouts, layout), sql, {},
                                   heading, heading);
 }
 

@@ -4,10 +4,9 @@
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "ui/GuardedRun.h"
+#include "ui/report/CompiledLayout.h"
 #include "ui/report/ShowReport.h"
 
-// The layouts are compiled into this static library; naming their resource keeps the linker from
-// dropping it.
 static void LoadShellReportLayouts() {
     Q_INIT_RESOURCE(ShellReports);
 }
@@ -17,8 +16,7 @@ namespace medvale::shell {
 namespace {
 
 ui::report::ReportLayout LoadLayout(const QString& name) {
-    LoadShellReportLayouts();
-    return ui::report::ReportLayout::load(":/reports/" + name + ".json");
+    return ui::report::CompiledLayout(LoadShellReportLayouts, name);
 }
 
 } // namespace
