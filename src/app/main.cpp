@@ -6,7 +6,7 @@
 #include "core/LocalFiles.h"
 #include "reception/ReceptionScreens.h"
 #include "shell/MainWindow.h"
-#include "shell/PrinterChoice.h"
+#include "shell/MainWindowTitle.h"
 
 #include <QApplication>
 #include <QFile>

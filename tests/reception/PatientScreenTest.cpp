@@ -168,6 +168,22 @@ TEST_P(PatientScreenTest, RegistersATypedPatientAndDeletesTheVisitAgain) {
     EXPECT_EQ(edit("PatientName")->text(), "ALI O'BRIEN") << "the fields stay on the screen";
 }
 
+// The fee line of a new visit is priced from the chosen consultant's list item, whichever way the
+// consultant was chosen.
+TEST_P(PatientScreenTest, TheFeeLineFollowsTheChosenConsultant) {
+    addConsultant(9, "DR ZAIN", 1, 650);
+    click(screen, "cmdClear");
+    const auto* opd = Child<QTableWidget>(screen, "OPDGrid");
+    EXPECT_EQ(GridRows(opd).front(), "Doctor Fee | 500 | 0 | 500");
+    list("Consultant")->setCurrentIndex(1);
+    EXPECT_EQ(list("Consultant")->currentText(), "9      DR ZAIN      650");
+    EXPECT_EQ(GridRows(opd).front(), "Doctor Fee | 650 | 0 | 650");
+    list("Department")->setCurrentIndex(1);
+    EXPECT_EQ(GridRows(opd).front(), "Doctor Fee | 800 | 0 | 800");
+    list("Department")->setCurrentIndex(0);
+    EXPECT_EQ(GridRows(opd).front(), "Doctor Fee | 500 | 0 | 500") << "the department's first consultant";
+}
+
 TEST_P(PatientScreenTest, PatientIdEntryNavigationAndReadOnlyVisits) {
     const qint64 pid = addVisit("202612-00001", clock().today().addDays(-1), 4, 2, 7, "SARA D'SOUZA");
     addVisit("202612-00002", clock().today(), 1, 1, 1, "TODAY");
