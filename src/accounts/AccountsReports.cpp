@@ -3,10 +3,9 @@
 #include "accounts/ExpenseBook.h"
 #include "accounts/SubAccountCatalogue.h"
 #include "accounts/SupplierLedgerEntry.h"
+#include "ui/report/CompiledLayout.h"
 #include "ui/report/ShowReport.h"
 
-// The layouts are compiled into this static library; naming their resource keeps the linker from
-// dropping it.
 static void LoadAccountsReportLayouts() {
     Q_INIT_RESOURCE(AccountsReports);
 }
@@ -16,8 +15,7 @@ namespace medvale::accounts {
 namespace {
 
 ui::report::ReportLayout Layout(const QString& name) {
-    LoadAccountsReportLayouts();
-    return ui::report::ReportLayout::load(":/reports/" + name + ".json");
+    return ui::report::CompiledLayout(LoadAccountsReportLayouts, name);
 }
 
 } // namespace

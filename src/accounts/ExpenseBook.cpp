@@ -1,6 +1,7 @@
 #include "accounts/ExpenseBook.h"
 
 #include "accounts/WholeNumber.h"
+#include "core/ListItemText.h"
 #include "core/QueryHelpers.h"
 #include "core/Transaction.h"
 
@@ -15,8 +16,6 @@ const Right ListRight = S(1, Flag::RRPt);
 
 const QString Title = "Exp";
 const QString HeadTitle = "Expense Head";
-// How the lists join a number and its name.
-const QString ItemJoin = "      ";
 
 const QString Columns = "SELECT SNO, Dat AS Dated, EHd AS HD, HName AS Name, Details, Amount, UID FROM Exp";
 
@@ -34,6 +33,14 @@ const QString ExpenseBook::UserListSql = "SELECT UID, Name FROM Users WHERE EXIS
 
 ExpenseBook::ExpenseBook(Session& session)
     : session_(session) {}
+
+ExpenseControls ExpenseBook::controls() const {
+    const RightsMatrix& rights = session_.values().currentRights;
+    return {.save = rights.has(SaveRight),
+            .edit = rights.has(EditRight),
+            .remove = rights.has(DeleteRight),
+            .list = rights.has(ListRight)};
+}
 
 qint64 ExpenseBook::clear() {
     current_.reset();
@@ -239,7 +246,8 @@ QString ExpenseBook::itemText(const QString& table, const QString& idField, cons
                               qint64 id) {
     QSqlQuery query =
         session_.Execute("SELECT " + nameField + " FROM " + table + " WHERE " + idField + " = ?", {id});
-    return query.next() ? QString::number(id) + ItemJoin + query.value(0).toString() : QString::number(id);
+    return query.next() ? ListItemText({QString::number(id), query.value(0).toString()})
+                        : QString::number(id);
 }
 
 } // namespace medvale::accounts

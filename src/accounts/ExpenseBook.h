@@ -68,6 +68,15 @@ struct ExpenseHead {
     QString name;
 };
 
+// What the expense screen may enable: saving a new expense or head, changing a saved one, deleting
+// an expense, and the list and report of the search.
+struct ExpenseControls {
+    bool save = false;
+    bool edit = false;
+    bool remove = false;
+    bool list = false;
+};
+
 // The clinic's running expenses under expense heads (frmExp): entry, listing, search, the report's
 // data, and the list of expense heads.
 class ExpenseBook {
@@ -92,6 +101,7 @@ public:
     qint64 clear();
     // The number of the expense the entry holds (saved or loaded for editing), none for a new one.
     std::optional<qint64> current() const { return current_; }
+    ExpenseControls controls() const;
 
     // The expenses dated on or after `from`.
     ExpenseList since(const QDate& from);

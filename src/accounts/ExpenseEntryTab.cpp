@@ -2,6 +2,7 @@
 
 #include "accounts/ExpenseBook.h"
 #include "accounts/ExpenseWidgets.h"
+#include "core/ListItemText.h"
 #include "core/Session.h"
 #include "ui/Fillers.h"
 #include "ui/FlexGrid.h"
@@ -24,7 +25,6 @@ namespace medvale::accounts {
 
 namespace {
 
-const QString ItemJoin = "      ";
 // The entry frame leaves the rest of the tab to the expense grid.
 constexpr int EntryWidth = 420;
 
@@ -113,10 +113,10 @@ QWidget* ExpenseEntryTab::buildList() {
 
 void ExpenseEntryTab::open() {
     const QDate today = session_.clock().today();
-    const RightsMatrix& rights = session_.values().currentRights;
-    save_->setEnabled(rights.has(S(1, Flag::RSav)));
-    edit_->setEnabled(rights.has(S(1, Flag::REDT)));
-    delete_->setEnabled(rights.has(S(1, Flag::Rdlt)));
+    const ExpenseControls controls = book_.controls();
+    save_->setEnabled(controls.save);
+    edit_->setEnabled(controls.edit);
+    delete_->setEnabled(controls.remove);
     clear();
     fromDate_->blockSignals(true);
     fromDate_->setDate(QDate(today.year(), today.month(), 1));
@@ -199,7 +199,7 @@ void ExpenseEntryTab::edit() {
         date_->setDate(expense.date);
         // A head no longer in the list shows as the expense was saved; a save then asks for a head.
         if (!ui::widgets::SelectById(head_, expense.head)) {
-            head_->addItem(QString::number(expense.head) + ItemJoin + expense.headName, expense.head);
+            head_->addItem(ListItemText({QString::number(expense.head), expense.headName}), expense.head);
             head_->setCurrentIndex(head_->count() - 1);
         }
         details_->setPlainText(expense.details);

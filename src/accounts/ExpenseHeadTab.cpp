@@ -44,12 +44,12 @@ ExpenseHeadTab::ExpenseHeadTab(ExpenseBook& book, Session& session, QWidget* par
 }
 
 void ExpenseHeadTab::fill() {
-    const RightsMatrix& rights = session_.values().currentRights;
+    const ExpenseControls controls = book_.controls();
     quiet_ = true;
     grid_->setRowCount(0);
     for (const ExpenseHead& head : book_.heads())
-        addRow(head.number, QString::number(head.number), head.name, rights.has(S(1, Flag::REDT)));
-    if (rights.has(S(1, Flag::RSav)))
+        addRow(head.number, QString::number(head.number), head.name, controls.edit);
+    if (controls.save)
         addRow(QVariant(), {}, {}, true);
     // Typing starts on the last row: the new head, where the user may add one.
     grid_->setCurrentCell(grid_->rowCount() - 1, Number);
@@ -117,7 +117,7 @@ bool ExpenseHeadTab::commit(int row) {
         QTableWidgetItem* cell = grid_->item(row, column);
         cell->setText(text);
         cell->setData(SavedTextRole, text);
-        if (!saved.isValid() && !session_.values().currentRights.has(S(1, Flag::REDT)))
+        if (!saved.isValid() && !book_.controls().edit)
             cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
     }
     grid_->item(row, Number)->setData(SavedHeadRole, head);

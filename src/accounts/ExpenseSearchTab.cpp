@@ -111,9 +111,9 @@ void ExpenseSearchTab::open() {
     const QDate today = session_.clock().today();
     from_->setDate(QDate(today.year(), today.month(), 1));
     to_->setDate(today);
-    const RightsMatrix& rights = session_.values().currentRights;
-    list_->setEnabled(rights.has(S(1, Flag::RRPt)));
-    report_->setEnabled(rights.has(S(1, Flag::RRPt)));
+    const bool listed = book_.controls().list;
+    list_->setEnabled(listed);
+    report_->setEnabled(listed);
     fillLists();
 }
 

@@ -1,5 +1,6 @@
 #include "accounts/SubAccountCatalogue.h"
 
+#include "core/ConfirmedDelete.h"
 #include "core/QueryHelpers.h"
 #include "core/Session.h"
 #include "core/Transaction.h"
@@ -76,6 +77,12 @@ Outcome<NoField, BoundQuery> SubAccountCatalogue::report(int title) {
     return Result::Done(
         {"SELECT ACCTID AS AccTID, SNO, ExpName, Amount FROM SubAccounts WHERE ACCTID = ? ORDER BY SNO",
          {title}});
+}
+
+SubAccountControls SubAccountCatalogue::controls() const {
+    const RightsMatrix& rights = session_.values().currentRights;
+    return {
+        .save = rights.has(SaveRight), .remove = rights.has(DeleteRight), .report = rights.has(ReportRight)};
 }
 
 qint64 SubAccountCatalogue::clear(int title) {
@@ -159,23 +166,16 @@ Outcome<SubAccountCatalogue::Field> SubAccountCatalogue::remove(int title, const
     const qint64 sno = LeadingNumber(idText);
     if (CountRecords(session_, "SubAccounts", "ACCTID = ? AND SNO = ?", {title, sno}) == 0)
         return Result::Stop("Head", "Enter a valid Head  please", Field::Name);
-    const Result attached =
-        Result::Stop("Head", "This Head Can not be deleted. Some records are attached to the Exp Head.");
-    if (inUse(title, sno))
-        return attached;
-    if (!ask("Delete", "do you want to delete the selected  Head?"))
-        return Result::Declined();
-    bool usedMeanwhile = false;
-    RunSave(session_, [&] {
-        usedMeanwhile = inUse(title, sno);
-        if (!usedMeanwhile)
+    const Result outcome = ConfirmedDelete(
+        session_, ask, [&] { return inUse(title, sno); },
+        Result::Stop("Head", "This Head Can not be deleted. Some records are attached to the Exp Head."),
+        [&] {
             session_.Execute("DELETE FROM SubAccounts WHERE ACCTID = ? AND SNO = ?", {title, sno});
-    });
-    if (usedMeanwhile)
-        return attached;
-    if (editing_ == std::pair{title, sno})
+        },
+        "do you want to delete the selected  Head?");
+    if (outcome.done() && editing_ == std::pair{title, sno})
         editing_.reset();
-    return {};
+    return outcome;
 }
 
 } // namespace medvale::accounts

@@ -39,6 +39,13 @@ struct BoundQuery {
     QVariantList values;
 };
 
+// Which buttons of the catalogue screen may be used now.
+struct SubAccountControls {
+    bool save = false;
+    bool remove = false;
+    bool report = false;
+};
+
 // The catalogue of chargeable items (SubAccounts): the X-ray list (title 1), the special diagnostics
 // (title 2) and the general charges (title 3), whose items marked "load by default" are charged to
 // every new visit. Items are numbered within their title.
@@ -71,6 +78,7 @@ public:
     // text is the number, five blanks and the account title's name.
     std::optional<SubAccountEntry> edit(int title, qint64 sno);
     bool editing() const { return editing_.has_value(); }
+    SubAccountControls controls() const;
 
     // Save: changes the item being edited, else adds a new item under the next free number of its
     // title. Either way the saved item stays the one a second save changes. Done with its number.

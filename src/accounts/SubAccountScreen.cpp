@@ -126,10 +126,10 @@ void SubAccountScreen::clear() {
     charges_->setText("0");
     loadByDefault_->setChecked(false);
     id_->setText(QString::number(catalogue_.clear(title())));
-    const RightsMatrix& rights = session().values().currentRights;
-    save_->setEnabled(rights.has(S(1, Flag::RSav)));
-    delete_->setEnabled(rights.has(S(1, Flag::Rdlt)));
-    report_->setEnabled(rights.has(S(1, Flag::RRPt)));
+    const SubAccountControls controls = catalogue_.controls();
+    save_->setEnabled(controls.save);
+    delete_->setEnabled(controls.remove);
+    report_->setEnabled(controls.report);
     refreshGrid();
 }
 

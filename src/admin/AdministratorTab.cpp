@@ -6,33 +6,18 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace medvale::admin {
 
-namespace {
-
-QLineEdit* PasswordField(QFormLayout* form, const QString& caption, const QString& name) {
-    auto* field = new QLineEdit();
-    field->setObjectName(name);
-    field->setEchoMode(QLineEdit::Password);
-    auto* label = new QLabel(caption);
-    label->setBuddy(field);
-    form->addRow(label, field);
-    return field;
-}
-
-} // namespace
-
 AdministratorTab::AdministratorTab(Session& session, QWidget* parent)
     : QWidget(parent)
     , session_(session) {
     auto* form = new QFormLayout(this);
-    oldPassword_ = PasswordField(form, "Old Password:", "OldPassword");
-    newPassword_ = PasswordField(form, "New Password:", "NewPassword");
-    confirm_ = PasswordField(form, "Confirm Password :", "ConfirmPassword");
+    oldPassword_ = ui::widgets::PasswordField(form, "Old Password:", "OldPassword");
+    newPassword_ = ui::widgets::PasswordField(form, "New Password:", "NewPassword");
+    confirm_ = ui::widgets::PasswordField(form, "Confirm Password :", "ConfirmPassword");
     auto* buttons = new QHBoxLayout();
     auto* save = new QPushButton("Save");
     save->setObjectName("SaveAdministratorPassword");

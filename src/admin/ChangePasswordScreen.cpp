@@ -8,26 +8,10 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace medvale::admin {
-
-namespace {
-
-QLineEdit* Field(QFormLayout* form, const QString& caption, const QString& name, bool masked) {
-    auto* field = new QLineEdit();
-    field->setObjectName(name);
-    field->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
-    field->setReadOnly(!masked);
-    auto* label = new QLabel(caption);
-    label->setBuddy(field);
-    form->addRow(label, field);
-    return field;
-}
-
-} // namespace
 
 ChangePasswordScreen::ChangePasswordScreen(const ui::ScreenContext& context)
     : ui::Screen("frmChangePW", context) {
@@ -36,11 +20,13 @@ ChangePasswordScreen::ChangePasswordScreen(const ui::ScreenContext& context)
     auto* frame = new QWidget(this);
     frame->setObjectName("Frame1");
     auto* form = new QFormLayout(frame);
-    userId_ = Field(form, "User ID:", "UserID", false);
-    userName_ = Field(form, "User Name:", "UserName", false);
-    previous_ = Field(form, "Enter Previous Password", "PreviousPassword", true);
-    newPassword_ = Field(form, "Enter New Password", "NewPassword", true);
-    confirm_ = Field(form, "Confirm New Password", "ConfirmPassword", true);
+    userId_ = ui::widgets::FormField(form, "User ID:", "UserID");
+    userName_ = ui::widgets::FormField(form, "User Name:", "UserName");
+    previous_ = ui::widgets::PasswordField(form, "Enter Previous Password", "PreviousPassword");
+    newPassword_ = ui::widgets::PasswordField(form, "Enter New Password", "NewPassword");
+    confirm_ = ui::widgets::PasswordField(form, "Confirm New Password", "ConfirmPassword");
+    for (QLineEdit* shown : {userId_, userName_})
+        shown->setReadOnly(true);
     auto* buttons = new QHBoxLayout();
     auto* save = new QPushButton("Save");
     save->setObjectName("Save");

@@ -1,5 +1,6 @@
 #include "admin/PrinterQueue.h"
 
+#include "admin/CurrentPrinter.h"
 #include "core/Commands.h"
 #include "core/QueryHelpers.h"
 #include "core/Transaction.h"
@@ -59,34 +60,19 @@ Outcome<> PrinterQueue::remove(int sno) {
                 {workstation, workstation});
         Renumber(session_, "DefaultPrinter", "SNO", "CompN = ?", {workstation});
     });
-    loadCurrent();
+    CurrentPrinter(session_).load();
     return Outcome<>::Done();
 }
 
 Outcome<> PrinterQueue::setCurrent(int sno) {
     if (!mayChange())
         return Outcome<>::NotPermitted();
-    const QString workstation = session_.workstation();
-    RunSave(session_, [&] {
-        session_.Execute("UPDATE DefaultPrinter SET Def = 0 WHERE CompN = ?", {workstation});
-        session_.Execute("UPDATE DefaultPrinter SET Def = 1 WHERE SNO = ? AND CompN = ?", {sno, workstation});
-    });
-    loadCurrent();
+    CurrentPrinter(session_).choose(sno);
     return Outcome<>::Done();
 }
 
 QString PrinterQueue::current() const {
     return session_.values().defaultPrinterName;
-}
-
-void PrinterQueue::loadCurrent() {
-    SessionValues& values = session_.values();
-    QSqlQuery current = session_.Execute(
-        "SELECT SNO, PrinterName FROM DefaultPrinter WHERE Def = 1 AND CompN = ? ORDER BY SNO",
-        {session_.workstation()});
-    const bool found = current.next();
-    values.printerSlot = found ? current.value(0).toInt() : 0;
-    values.defaultPrinterName = found ? current.value(1).toString() : QString();
 }
 
 } // namespace medvale::admin

@@ -9,9 +9,8 @@
 namespace medvale::admin {
 
 // The rules of "Printer": this workstation's own list of printers in DefaultPrinter, numbered 1, 2,
-// 3 ... and one of them current, built from the printers the machine offers. The current printer is
-// the program's own choice (the session values mirror it); the system's default printer is never
-// changed. Every change needs S12.RC.
+// 3 ... and one of them current (CurrentPrinter), built from the printers the machine offers. Every
+// change needs S12.RC.
 class PrinterQueue {
 public:
     // The workstation's rows for the queue grid: SNO, PrinterName, CompN, Def; bound to the
@@ -38,9 +37,6 @@ public:
     QString current() const;
 
 private:
-    // Reads the workstation's current row into the session values.
-    void loadCurrent();
-
     Session& session_;
     const PrinterList& printers_;
 };

@@ -10,7 +10,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,18 +21,8 @@ namespace {
 
 enum Column { Number = 1, Name, Address, Contact, IsActive };
 
-QLineEdit* Field(QFormLayout* form, const QString& caption, const QString& name) {
-    auto* field = new QLineEdit();
-    field->setObjectName(name);
-    auto* label = new QLabel(caption);
-    label->setBuddy(field);
-    form->addRow(label, field);
-    return field;
-}
-
 QPushButton* Button(const QString& caption, const QString& name, QHBoxLayout* row) {
-    auto* button = new QPushButton(caption);
-    button->setObjectName(name);
+    QPushButton* button = ui::widgets::Button(caption, name);
     row->addWidget(button);
     return button;
 }
@@ -71,13 +60,12 @@ UsersTab::UsersTab(Session& session, QWidget* parent)
     auto* frame = new QGroupBox("Add /Edit Users");
     frame->setObjectName("UserFrame");
     auto* form = new QFormLayout(frame);
-    number_ = Field(form, "SNO:", "UserNumber");
+    number_ = ui::widgets::FormField(form, "SNO:", "UserNumber");
     number_->setReadOnly(true);
-    name_ = Field(form, "Name:", "UserName");
-    address_ = Field(form, "Address:", "Address");
-    contact_ = Field(form, "Ph. No:", "Contact");
-    password_ = Field(form, "Password:", "Password");
-    password_->setEchoMode(QLineEdit::Password);
+    name_ = ui::widgets::FormField(form, "Name:", "UserName");
+    address_ = ui::widgets::FormField(form, "Address:", "Address");
+    contact_ = ui::widgets::FormField(form, "Ph. No:", "Contact");
+    password_ = ui::widgets::PasswordField(form, "Password:", "Password");
     showCharacters_ = new QCheckBox("Show Characters");
     showCharacters_->setObjectName("ShowCharacters");
     connect(showCharacters_, &QCheckBox::toggled, this,

@@ -8,7 +8,7 @@
 #include "pharmacy/PharmacyScreens.h"
 #include "reception/ReceptionScreens.h"
 #include "shell/MainWindow.h"
-#include "shell/PrinterChoice.h"
+#include "shell/MainWindowTitle.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,10 +1,9 @@
 #include "laboratory/LaboratoryReports.h"
 
 #include "laboratory/ListQuery.h"
+#include "ui/report/CompiledLayout.h"
 #include "ui/report/ShowReport.h"
 
-// The layouts are compiled into this static library; naming their resource keeps the linker from
-// dropping it.
 static void LoadLaboratoryReportLayouts() {
     Q_INIT_RESOURCE(LaboratoryReports);
 }
@@ -12,10 +11,9 @@ static void LoadLaboratoryReportLayouts() {
 namespace medvale::laboratory {
 
 ui::report::ReportPreview* ShowTestPriceList(Session& session, QMdiArea& workArea, const ListQuery& list) {
-    LoadLaboratoryReportLayouts();
     return ui::report::ShowReport(workArea, session,
-                                  ui::report::ReportLayout::load(":/reports/rptTestPrice.json"), list.sql,
-                                  list.values, true, true);
+                                  ui::report::CompiledLayout(LoadLaboratoryReportLayouts, "rptTestPrice"),
+                                  list.sql, list.values, true, true);
 }
 
 } // namespace medvale::laboratory

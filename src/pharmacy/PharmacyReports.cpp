@@ -2,10 +2,9 @@
 
 #include "core/Session.h"
 #include "core/Settings.h"
+#include "ui/report/CompiledLayout.h"
 #include "ui/report/ShowReport.h"
 
-// The layouts are compiled into this static library; naming their resource keeps the linker from
-// dropping it.
 static void LoadPharmacyReportLayouts() {
     Q_INIT_RESOURCE(PharmacyReports);
 }
@@ -15,8 +14,7 @@ namespace medvale::pharmacy {
 namespace {
 
 ui::report::ReportLayout Layout(const QString& name) {
-    LoadPharmacyReportLayouts();
-    return ui::report::ReportLayout::load(":/reports/" + name + ".json");
+    return ui::report::CompiledLayout(LoadPharmacyReportLayouts, name);
 }
 
 } // namespace

@@ -12,13 +12,6 @@
 
 namespace medvale::reception {
 
-namespace {
-
-// The rights of the departments and consultants.
-constexpr int Section = 11;
-
-} // namespace
-
 CatalogueDialog::CatalogueDialog(const QString& name, const QString& caption, QSize size,
                                  const ui::ScreenContext& context)
     : ui::Screen(name, context)
@@ -83,11 +76,11 @@ void CatalogueDialog::showEvent(QShowEvent* event) {
 
 void CatalogueDialog::clear() {
     clearForm();
-    const RightsMatrix& rights = session().values().currentRights;
-    save_->setEnabled(rights.has(S(Section, Flag::RSav)));
-    delete_->setEnabled(rights.has(S(Section, Flag::Rdlt)));
-    update_->setEnabled(rights.has(S(Section, Flag::REDT)));
-    print_->setEnabled(rights.has(S(Section, Flag::RRPt)));
+    const CatalogueControls enabled = controls();
+    save_->setEnabled(enabled.save);
+    delete_->setEnabled(enabled.remove);
+    update_->setEnabled(enabled.update);
+    print_->setEnabled(enabled.print);
 }
 
 void CatalogueDialog::update() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Outcome.h"
+#include "reception/CatalogueControls.h"
 #include "ui/Screen.h"
 
 class QFormLayout;
@@ -14,8 +15,8 @@ namespace medvale::reception {
 
 // Base of the fixed-size dialogs that keep one of the reception's catalogues (departments,
 // consultants): the entry form above a grid of every entry, "Delete" and "Update" beside the grid
-// for its current row, and "Save", "Clear", "Print" and "Close" below. The buttons follow the
-// rights of the catalogues' section.
+// for its current row, and "Save", "Clear", "Print" and "Close" below. The buttons follow what the
+// catalogue allows.
 class CatalogueDialog : public ui::Screen {
     Q_OBJECT
 public:
@@ -29,6 +30,8 @@ protected:
     void load() override;
     void showEvent(QShowEvent* event) override;
 
+    // What the catalogue's service allows now.
+    virtual CatalogueControls controls() const = 0;
     // "Clear": empties the form and proposes a new entry.
     virtual void clearForm() = 0;
     virtual void refreshGrid() = 0;

@@ -1,14 +1,13 @@
 #include "reception/ConsultantCatalogue.h"
 
+#include "core/ConfirmedDelete.h"
+#include "core/ListItemText.h"
 #include "core/QueryHelpers.h"
 #include "core/Transaction.h"
 
 namespace medvale::reception {
 
 namespace {
-
-const Right SaveRight = S(11, Flag::RSav);
-const Right DeleteRight = S(11, Flag::Rdlt);
 
 QString OrDefault(const QString& text, const QString& fallback) {
     const QString trimmed = text.trimmed();
@@ -25,11 +24,27 @@ const QString ConsultantCatalogue::GridSql =
     " FROM Consultants INNER JOIN Departments ON Consultants.DepID = Departments.DepID"
     " ORDER BY DID, DName, Departments.DepID";
 
-const QString ConsultantCatalogue::ActiveOfDepartmentSql =
-    "SELECT DID, DName, CAST(Fee AS INTEGER) FROM Consultants WHERE Act = 1 AND DepID = ? ORDER BY DName";
+ConsultantChoice ConsultantCatalogue::Choice(qint64 id, const QString& name, const QVariant& fee) {
+    const Money amount = Money::fromSql(fee);
+    return {id, ListItemText({QString::number(id), name, amount.toWholeString()}), amount};
+}
+
+std::vector<ConsultantChoice> ConsultantCatalogue::ActiveOfDepartment(Session& session,
+                                                                      const QVariant& departmentId) {
+    std::vector<ConsultantChoice> choices;
+    Rows rows = session.Run(
+        "SELECT DID, DName, Fee FROM Consultants WHERE Act = 1 AND DepID = ? ORDER BY DName", {departmentId});
+    while (rows.next())
+        choices.push_back(Choice(rows.value(0).toLongLong(), rows.value(1).toString(), rows.value(2)));
+    return choices;
+}
 
 ConsultantCatalogue::ConsultantCatalogue(Session& session)
     : session_(session) {}
+
+CatalogueControls ConsultantCatalogue::controls() const {
+    return CatalogueControlsOf(session_);
+}
 
 qint64 ConsultantCatalogue::clear() {
     picked_.reset();
@@ -37,14 +52,27 @@ qint64 ConsultantCatalogue::clear() {
     return *proposal_;
 }
 
-void ConsultantCatalogue::pick(qint64 id) {
+std::optional<ConsultantEntry> ConsultantCatalogue::pick(qint64 id) {
+    Rows row = session_.Run("SELECT DID, DName, DepID, profTag, Degree, PMDC, Fee, Act FROM Consultants"
+                            " WHERE DID = ?",
+                            {id});
+    if (!row.next())
+        return std::nullopt;
     picked_ = id;
+    return ConsultantEntry{row.value(0).toString(),
+                           row.value(1).toString(),
+                           row.value(2),
+                           row.value(3).toString(),
+                           row.value(4).toString(),
+                           row.value(5).toString(),
+                           Money::fromSql(row.value(6)).toWholeString(),
+                           row.value(7).toInt() == 1};
 }
 
 Outcome<ConsultantCatalogue::Field, ConsultantEntry> ConsultantCatalogue::save(ConsultantEntry entry,
                                                                                const Ask& ask) {
     using Result = Outcome<Field, ConsultantEntry>;
-    if (!session_.values().currentRights.has(SaveRight))
+    if (!controls().save)
         return Result::NotPermitted();
     if (entry.name.trimmed().isEmpty())
         return Result::Stop("Consultant", "Enter Consultant Name Please.", Field::Name);
@@ -92,31 +120,19 @@ Outcome<ConsultantCatalogue::Field, ConsultantEntry> ConsultantCatalogue::save(C
 }
 
 Outcome<> ConsultantCatalogue::remove(qint64 id, const Ask& ask) {
-    if (!session_.values().currentRights.has(DeleteRight))
+    if (!controls().remove)
         return Outcome<>::NotPermitted();
-    const Outcome<> refused =
-        Outcome<>::Stop("Records", "There are some records attached to this department. Cannot be deleted.");
-    const auto attached = [&] {
-        return RecordExists(session_, "PHistory", "SNO", "DID = ?", {id});
-    };
-    if (attached())
-        return refused;
-    if (!ask("Delete", "Do you want to delete this record?"))
-        return Outcome<>::Declined();
-    bool attachedMeanwhile = false;
-    RunSave(session_, [&] {
-        attachedMeanwhile = attached();
-        if (attachedMeanwhile)
-            return;
-        session_.Execute("DELETE FROM Consultants WHERE DID = ?", {id});
-        if (!RecordExists(session_, "RetiredConsultants", "DID", "DID = ?", {id}))
-            session_.Execute("INSERT INTO RetiredConsultants (DID) VALUES (?)", {id});
-    });
-    if (attachedMeanwhile)
-        return refused;
-    if (picked_ == id)
+    const Outcome<> outcome = ConfirmedDelete(
+        session_, ask, [&] { return RecordExists(session_, "PHistory", "SNO", "DID = ?", {id}); },
+        Outcome<>::Stop("Records", "There are some records attached to this department. Cannot be deleted."),
+        [&] {
+            session_.Execute("DELETE FROM Consultants WHERE DID = ?", {id});
+            if (!RecordExists(session_, "RetiredConsultants", "DID", "DID = ?", {id}))
+                session_.Execute("INSERT INTO RetiredConsultants (DID) VALUES (?)", {id});
+        });
+    if (outcome.done() && picked_ == id)
         picked_.reset();
-    return {};
+    return outcome;
 }
 
 // The lowest id at or above `from` that is neither in use nor retired: alternates the two gap queries

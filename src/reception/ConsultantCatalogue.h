@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/Money.h"
 #include "core/Outcome.h"
+#include "reception/CatalogueControls.h"
 
 #include <QString>
 #include <QVariant>
 #include <optional>
+#include <vector>
 
 namespace medvale {
 class Session;
@@ -24,6 +27,14 @@ struct ConsultantEntry {
     bool active = true;
 };
 
+// A consultant as the reception's Consultant list offers him: the item shows id, name and fee, and
+// the fee travels with it as an amount.
+struct ConsultantChoice {
+    qint64 id = 0;
+    QString item;
+    Money fee;
+};
+
 // The consultants (doctors) of the clinic with their fees, kept by the doctors dialog
 // (frmConsultants). The id of a deleted consultant is never given to another one: a doctor-user may
 // still be set to see that consultant's patients.
@@ -31,18 +42,22 @@ class ConsultantCatalogue {
 public:
     // The dialog's grid: every consultant with the department's id and name.
     static const QString GridSql;
-    // The active consultants of one department (bound to its id), id, name and fee, by name.
-    static const QString ActiveOfDepartmentSql;
+    // A consultant's list item; a Null fee is none.
+    static ConsultantChoice Choice(qint64 id, const QString& name, const QVariant& fee);
+    // The active consultants of one department, by name.
+    static std::vector<ConsultantChoice> ActiveOfDepartment(Session& session, const QVariant& departmentId);
 
     // The fields of the dialog a refusal names.
     enum class Field { Name, ProfTag };
 
     explicit ConsultantCatalogue(Session& session);
 
+    CatalogueControls controls() const;
     // Clear: proposes the lowest id from 1 that no consultant has or had.
     qint64 clear();
-    // Update: the consultant chosen in the grid is the one a save changes.
-    void pick(qint64 id);
+    // Update: the consultant chosen in the grid is the one a save changes; his entry as saved, none
+    // when another desk deleted him meanwhile.
+    std::optional<ConsultantEntry> pick(qint64 id);
 
     // Save, checks in the dialog's order; a blank degree and registration number become "..", a
     // blank fee "0"; done with the entry as written. Ids are chosen as the departments dialog

@@ -20,18 +20,7 @@ namespace medvale::reception {
 namespace {
 
 constexpr QSize DialogSize{900, 600};
-// Grid columns after the hidden serial column, and their widths in twips.
-enum Column {
-    IdColumn = 1,
-    NameColumn,
-    DepIdColumn,
-    DepartmentColumn,
-    TagColumn,
-    DegreeColumn,
-    PmdcColumn,
-    FeeColumn,
-    ActColumn
-};
+// The grid's column widths in twips, the hidden serial column first.
 constexpr int ColumnWidths[] = {0, 600, 2760, 0, 1650, 2670, 2175, 2085, 1035, 600};
 
 QString ActiveCaption(bool active) {
@@ -81,7 +70,7 @@ void ConsultantScreen::clearForm() {
 
 void ConsultantScreen::refreshGrid() {
     ui::FillGrid(session(), ConsultantCatalogue::GridSql, grid());
-    for (int column = IdColumn; column <= ActColumn; ++column)
+    for (int column = 1; column < static_cast<int>(std::size(ColumnWidths)); ++column)
         grid()->setColWidth(column, ColumnWidths[column]);
 }
 
@@ -111,16 +100,22 @@ void ConsultantScreen::save() {
         ui::AfterReconnect::ReportSave);
 }
 
-void ConsultantScreen::pick(int row, qint64 id) {
-    id_->setText(grid()->TextMatrix(row, IdColumn));
-    name_->setText(grid()->TextMatrix(row, NameColumn));
-    ui::widgets::SelectById(department_, grid()->CellValue(row, DepIdColumn));
-    profTag_->setText(grid()->TextMatrix(row, TagColumn));
-    degree_->setText(grid()->TextMatrix(row, DegreeColumn));
-    pmdc_->setText(grid()->TextMatrix(row, PmdcColumn));
-    fee_->setText(grid()->TextMatrix(row, FeeColumn));
-    active_->setChecked(grid()->TextMatrix(row, ActColumn) == "True");
-    catalogue_.pick(id);
+void ConsultantScreen::pick(int, qint64 id) {
+    runGuarded([this, id] {
+        const std::optional<ConsultantEntry> entry = catalogue_.pick(id);
+        if (!entry) {
+            refreshGrid();
+            return;
+        }
+        id_->setText(entry->id);
+        name_->setText(entry->name);
+        ui::widgets::SelectById(department_, entry->departmentId);
+        profTag_->setText(entry->profTag);
+        degree_->setText(entry->degree);
+        pmdc_->setText(entry->pmdc);
+        fee_->setText(entry->fee);
+        active_->setChecked(entry->active);
+    });
 }
 
 Outcome<> ConsultantScreen::removeEntry(qint64 id) {

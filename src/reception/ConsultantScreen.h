@@ -16,6 +16,7 @@ public:
     explicit ConsultantScreen(const ui::ScreenContext& context);
 
 protected:
+    CatalogueControls controls() const override { return catalogue_.controls(); }
     void clearForm() override;
     void refreshGrid() override;
     void save() override;

@@ -1,21 +1,19 @@
 #include "reception/DepartmentCatalogue.h"
 
+#include "core/ConfirmedDelete.h"
 #include "core/QueryHelpers.h"
 #include "core/Transaction.h"
 
 namespace medvale::reception {
 
-namespace {
-
-const Right SaveRight = S(11, Flag::RSav);
-const Right DeleteRight = S(11, Flag::Rdlt);
-
-} // namespace
-
 const QString DepartmentCatalogue::ListSql = "SELECT DepID, DepName FROM Departments ORDER BY DepID";
 
 DepartmentCatalogue::DepartmentCatalogue(Session& session)
     : session_(session) {}
+
+CatalogueControls DepartmentCatalogue::controls() const {
+    return CatalogueControlsOf(session_);
+}
 
 qint64 DepartmentCatalogue::clear() {
     picked_.reset();
@@ -30,7 +28,7 @@ void DepartmentCatalogue::pick(qint64 id) {
 Outcome<DepartmentCatalogue::Field, qint64> DepartmentCatalogue::save(const QString& idText,
                                                                       const QString& name, const Ask& ask) {
     using Result = Outcome<Field, qint64>;
-    if (!session_.values().currentRights.has(SaveRight))
+    if (!controls().save)
         return Result::NotPermitted();
     if (name.trimmed().isEmpty())
         return Result::Stop("Department", "Enter Departments Name Please.", Field::Name);
@@ -61,25 +59,15 @@ Outcome<DepartmentCatalogue::Field, qint64> DepartmentCatalogue::save(const QStr
 }
 
 Outcome<> DepartmentCatalogue::remove(qint64 id, const Ask& ask) {
-    if (!session_.values().currentRights.has(DeleteRight))
+    if (!controls().remove)
         return Outcome<>::NotPermitted();
-    const Outcome<> refused =
-        Outcome<>::Stop("Records", "There are some records attached to this department. Cannot be deleted.");
-    if (attached(id))
-        return refused;
-    if (!ask("Delete", "Do you want to delete this record?"))
-        return Outcome<>::Declined();
-    bool attachedMeanwhile = false;
-    RunSave(session_, [&] {
-        attachedMeanwhile = attached(id);
-        if (!attachedMeanwhile)
-            session_.Execute("DELETE FROM Departments WHERE DepID = ?", {id});
-    });
-    if (attachedMeanwhile)
-        return refused;
-    if (picked_ == id)
+    const Outcome<> outcome = ConfirmedDelete(
+        session_, ask, [&] { return attached(id); },
+        Outcome<>::Stop("Records", "There are some records attached to this department. Cannot be deleted."),
+        [&] { session_.Execute("DELETE FROM Departments WHERE DepID = ?", {id}); });
+    if (outcome.done() && picked_ == id)
         picked_.reset();
-    return {};
+    return outcome;
 }
 
 bool DepartmentCatalogue::attached(qint64 id) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Outcome.h"
+#include "reception/CatalogueControls.h"
 
 #include <QString>
 #include <optional>
@@ -23,6 +24,7 @@ public:
 
     explicit DepartmentCatalogue(Session& session);
 
+    CatalogueControls controls() const;
     // Clear: proposes the lowest unused id from 1 for a new department.
     qint64 clear();
     // Update: the department chosen in the grid is the one a save renames.

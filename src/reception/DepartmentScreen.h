@@ -14,6 +14,7 @@ public:
     explicit DepartmentScreen(const ui::ScreenContext& context);
 
 protected:
+    CatalogueControls controls() const override { return catalogue_.controls(); }
     void clearForm() override;
     void refreshGrid() override;
     void save() override;

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
@@ -38,13 +39,27 @@ void SetText(QComboBox* list, const QString& text) {
     list->setCurrentIndex(std::max(index, 0));
 }
 
-// Selects the item of the id, adding it with its text when the list does not offer it (a loaded
-// visit's consultant who is no longer active).
-void ShowItem(QComboBox* list, const QVariant& id, const QString& text) {
+// The Consultant list's items carry the consultant's fee, in hundredths, under this role.
+constexpr int FeeRole = Qt::UserRole + 1;
+
+void AddConsultant(QComboBox* list, const ConsultantChoice& consultant) {
+    list->addItem(consultant.item, consultant.id);
+    list->setItemData(list->count() - 1, consultant.fee.cents(), FeeRole);
+}
+
+// Selects the item of the id, adding it with its text (and fee) when the list does not offer it (a
+// loaded visit's consultant who is no longer active).
+void ShowItem(QComboBox* list, const QVariant& id, const QString& text, std::optional<Money> fee = {}) {
     if (id.isNull() || ui::widgets::SelectById(list, id))
         return;
     list->addItem(text, id);
+    if (fee)
+        list->setItemData(list->count() - 1, fee->cents(), FeeRole);
     list->setCurrentIndex(list->count() - 1);
+}
+
+Money ChosenFee(const QComboBox* list) {
+    return Money::fromCents(list->currentData(FeeRole).toLongLong());
 }
 
 QGroupBox* Frame(const QString& caption, QFormLayout*& form) {
@@ -311,7 +326,7 @@ void PatientScreen::show(const VisitRecord& r) {
         ShowItem(department_, r.departmentId, r.departmentItem);
         if (refill)
             fillConsultants();
-        ShowItem(consultant_, r.consultantId, r.consultantItem);
+        ShowItem(consultant_, r.consultantId, r.consultantItem, r.consultantFee);
     }
     showing_ = false;
 }
@@ -336,6 +351,7 @@ VisitRecord PatientScreen::typed() const {
     r.consultantId = consultant_->currentData();
     r.departmentItem = department_->currentText();
     r.consultantItem = consultant_->currentText();
+    r.consultantFee = ChosenFee(consultant_);
     r.referredBy = referredBy_->text();
     r.bp = bp_->text();
     r.attendantName = attendantName_->text();
@@ -353,8 +369,19 @@ void PatientScreen::fillConsultants() {
         consultant_->clear();
         return;
     }
-    ui::FillList3(session(), ConsultantCatalogue::ActiveOfDepartmentSql, consultant_, true, false,
-                  {department});
+    const std::vector<ConsultantChoice> consultants =
+        ConsultantCatalogue::ActiveOfDepartment(session(), department);
+    consultant_->clear();
+    if (consultants.empty())
+        return;
+    {
+        // The first consultant is chosen once every item carries its fee.
+        const QSignalBlocker quiet(consultant_);
+        for (const ConsultantChoice& consultant : consultants)
+            AddConsultant(consultant_, consultant);
+        consultant_->setCurrentIndex(-1);
+    }
+    consultant_->setCurrentIndex(0);
 }
 
 void PatientScreen::applyControls() {
@@ -460,7 +487,7 @@ void PatientScreen::step(bool back) {
 
 void PatientScreen::chargesLoaded(bool newVisit) {
     if (newVisit)
-        registration_.charges().applyFee(VisitCharges::FeeOfItem(consultant_->currentText()));
+        registration_.charges().applyFee(ChosenFee(consultant_));
     refreshCharges();
 }
 
@@ -468,7 +495,7 @@ void PatientScreen::chargesLoaded(bool newVisit) {
 void PatientScreen::consultantChosen() {
     if (registration_.isReadOnly())
         return;
-    registration_.charges().applyFee(VisitCharges::FeeOfItem(consultant_->currentText()));
+    registration_.charges().applyFee(ChosenFee(consultant_));
     refreshCharges();
 }
 

@@ -3,10 +3,9 @@
 #include "core/Settings.h"
 #include "reception/DepartmentCatalogue.h"
 #include "reception/PatientSlip.h"
+#include "ui/report/CompiledLayout.h"
 #include "ui/report/ShowReport.h"
 
-// The layouts are compiled into this static library; naming their resource keeps the linker from
-// dropping it.
 static void LoadReceptionReportLayouts() {
     Q_INIT_RESOURCE(ReceptionReports);
 }
@@ -18,10 +17,9 @@ namespace {
 // Both reports carry the clinic's heading and logo when "heading on all other reports" is set.
 ui::report::ReportPreview* Show(Session& session, QMdiArea& workArea, const QString& layout,
                                 const QString& sql) {
-    LoadReceptionReportLayouts();
     const bool heading = Settings(session).flag(cells::PrintReportHeading);
     return ui::report::ShowReport(workArea, session,
-                                  ui::report::ReportLayout::load(":/reports/" + layout + ".json"), sql, {},
+                                  ui::report::CompiledLayout(LoadReceptionReportLayouts, layout), sql, {},
                                   heading, heading);
 }
 
@@ -40,8 +38,7 @@ ui::report::ReportPreview* ShowConsultantsReport(Session& session, QMdiArea& wor
 }
 
 ui::report::ReportPreview* ShowPatientSlip(Session& session, QMdiArea& workArea, const PatientSlip& slip) {
-    LoadReceptionReportLayouts();
-    ui::report::ReportLayout layout = ui::report::ReportLayout::load(":/reports/rptParchi1.json");
+    ui::report::ReportLayout layout = ui::report::CompiledLayout(LoadReceptionReportLayouts, "rptParchi1");
     for (const SlipControl& label : slip.labels)
         layout.setLabel(label.section, label.name, label.text);
     for (const SlipControl& control : slip.hidden)

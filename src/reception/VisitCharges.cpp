@@ -23,10 +23,6 @@ const QString VisitCharges::FeeTitle = "Doctor Fee";
 VisitCharges::VisitCharges(Session& session)
     : session_(session) {}
 
-Money VisitCharges::FeeOfItem(const QString& item) {
-    return Money::parse(item.trimmed().section(' ', -1)).value_or(Money());
-}
-
 QVariantList VisitCharges::scope() const {
     return {session_.workstation(), session_.values().currentUserId};
 }

@@ -53,9 +53,6 @@ public:
 
     explicit VisitCharges(Session& session);
 
-    // The fee of a Consultant list item ("id      name      fee"): its last number, 0 without one.
-    static Money FeeOfItem(const QString& item);
-
     // A new visit: every default charge of the catalogue at its price, without discount.
     void loadNew(const QString& mrNumber, qint64 currentSession);
     // A saved visit: its OPD account rows.

@@ -1,8 +1,11 @@
 #include "reception/VisitRegistration.h"
 
+#include "core/ConfirmedDelete.h"
+#include "core/ListItemText.h"
 #include "core/Money.h"
 #include "core/QueryHelpers.h"
 #include "core/Transaction.h"
+#include "reception/ConsultantCatalogue.h"
 #include "reception/VisitNumbers.h"
 
 #include "core/Session.h"
@@ -215,10 +218,11 @@ std::optional<VisitRecord> VisitRegistration::load(qint64 serial, Direction dire
     record.cnic = row.value("CNIC").isNull() ? EmptyCnic : Text(row, "CNIC");
     record.departmentId = row.value("DepID");
     record.consultantId = row.value("DID");
-    record.departmentItem = Text(row, "DepID") + "      " + Text(row, "DepName");
-    const QVariant fee = row.value("Fee");
-    record.consultantItem = Text(row, "DID") + "      " + Text(row, "DName") + "      " +
-                            (fee.isNull() ? QString("0") : Money::fromSql(fee).toWholeString());
+    record.departmentItem = ListItemText({Text(row, "DepID"), Text(row, "DepName")});
+    const ConsultantChoice consultant =
+        ConsultantCatalogue::Choice(row.value("DID").toLongLong(), Text(row, "DName"), row.value("Fee"));
+    record.consultantItem = consultant.item;
+    record.consultantFee = consultant.fee;
     record.referredBy = Text(row, "Refby");
     record.bp = Text(row, "BP");
     record.attendantName = Text(row, "AttendantName");
@@ -264,22 +268,11 @@ Outcome<> VisitRegistration::remove(const Ask& ask) {
         return Outcome<>::NotPermitted();
     if (!visitSno_ || readOnly_)
         return Outcome<>::Stop("Delete", "There is no saved visit of today to delete.");
-    const Outcome<> admitted =
-        Outcome<>::Stop("Admitted Patient", "Admission Section patient cannot be deleted in this section.");
     const auto fromAdmission = [this] {
         Rows visit = session_.Run("SELECT OPDEmerg FROM PHistory WHERE SNO = ?", {*visitSno_});
         return visit.next() && visit.value(0).toInt() == 1;
     };
-    if (fromAdmission())
-        return admitted;
-    if (!ask("Delete", "Do you want to delete this record?"))
-        return Outcome<>::Declined();
-
-    bool admittedMeanwhile = false;
-    RunSave(session_, [&] {
-        admittedMeanwhile = fromAdmission();
-        if (admittedMeanwhile)
-            return;
+    const auto removeVisit = [this] {
         const QVariantList visit{mrNumber_};
         const QString labInvoices = "InvNo IN (SELECT InvNo FROM Lab WHERE PRNo = ?)";
         for (const char* lines : {"LabTest", "TestSpecimen", "TestAlert"})
@@ -292,9 +285,13 @@ Outcome<> VisitRegistration::remove(const Ask& ask) {
                          " (SELECT 1 FROM PHistory WHERE PHistory.PID = ?)",
                          {*knownPatient_, *knownPatient_});
         charges_.clear();
-    });
-    if (admittedMeanwhile)
-        return admitted;
+    };
+    const Outcome<> outcome = ConfirmedDelete(
+        session_, ask, fromAdmission,
+        Outcome<>::Stop("Admitted Patient", "Admission Section patient cannot be deleted in this section."),
+        removeVisit);
+    if (!outcome.done())
+        return outcome;
     // The fields stay on the screen; saved again they make a new visit.
     isNew_ = true;
     visitSno_.reset();

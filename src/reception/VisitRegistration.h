@@ -17,8 +17,8 @@ class Session;
 namespace medvale::reception {
 
 // The patient and visit record of the reception screen's upper half, as shown and typed. The
-// department and consultant are the ids behind the chosen list items; their item texts come along
-// for a loaded visit whose consultant the list no longer offers.
+// department and consultant are the ids behind the chosen list items; their item texts and the
+// consultant's fee come along for a loaded visit whose consultant the list no longer offers.
 struct VisitRecord {
     QString patientId;
     QString mrNumber;
@@ -38,6 +38,7 @@ struct VisitRecord {
     QVariant consultantId;
     QString departmentItem;
     QString consultantItem;
+    Money consultantFee;
     QString referredBy;
     QString bp;
     QString attendantName;

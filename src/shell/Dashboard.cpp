@@ -3,7 +3,7 @@
 #include "core/Commands.h"
 #include "shell/DashboardStartup.h"
 #include "shell/MainWindow.h"
-#include "shell/PrinterChoice.h"
+#include "shell/MainWindowTitle.h"
 #include "shell/ProgramVersion.h"
 
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #include "shell/DashboardStartup.h"
 
+#include "admin/CurrentPrinter.h"
 #include "core/QueryHelpers.h"
 #include "core/Settings.h"
-#include "shell/PrinterChoice.h"
 
 namespace medvale::shell {
 
@@ -21,7 +21,7 @@ QString RunDashboardStartup(Session& session, const LocalFiles& files) {
     if (!logo.isNull())
         files.saveLogo(logo.toByteArray());
 
-    PrinterChoice(session).loadCurrent();
+    admin::CurrentPrinter(session).load();
     QSqlQuery accounts =
         session.Execute("SELECT SNID FROM AccSessions WHERE SecID = 1 AND Act = 1 ORDER BY SNID");
     values.activeSessionId = accounts.next() ? accounts.value(0).toLongLong() : 0;

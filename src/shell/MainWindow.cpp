@@ -1,11 +1,12 @@
 #include "shell/MainWindow.h"
 
+#include "admin/CurrentPrinter.h"
 #include "database/SchemaUpgrade.h"
 #include "shell/AboutBox.h"
 #include "shell/Dashboard.h"
 #include "shell/LoginScreen.h"
+#include "shell/MainWindowTitle.h"
 #include "shell/MenuRights.h"
-#include "shell/PrinterChoice.h"
 #include "shell/ShellReports.h"
 #include "ui/GuardedRun.h"
 #include "ui/Messages.h"
@@ -272,7 +273,8 @@ void MainWindow::applyToolbarRights() {
 }
 
 void MainWindow::CycleDefaultPrinter() {
-    ui::RunGuarded(session_, [this] { setMainTitle(MainWindowTitle(PrinterChoice(session_).cycle())); });
+    ui::RunGuarded(session_,
+                   [this] { setMainTitle(MainWindowTitle(admin::CurrentPrinter(session_).cycle())); });
 }
 
 void MainWindow::LogOff() {
@@ -322,7 +324,7 @@ void MainWindow::startExpiryAlert() {
 
 void MainWindow::blinkExpiry() {
     QAction* expiry = toolbarPosition(ExpiryPosition);
-    if (!session_.values().currentRights.has(S(7, Flag::RRPt))) {
+    if (!VisibleToolbarPositions(session_.values().currentRights).contains(ExpiryPosition)) {
         expiry->setVisible(false);
         expiryBlink_->stop();
         return;

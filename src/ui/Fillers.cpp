@@ -1,5 +1,6 @@
 #include "ui/Fillers.h"
 
+#include "core/ListItemText.h"
 #include "core/Session.h"
 #include "ui/FlexGrid.h"
 #include "ui/GuardedRun.h"
@@ -13,7 +14,6 @@ namespace medvale::ui {
 namespace {
 
 const QString BlankItem = "  ";
-const QString ColumnJoin = "      ";
 
 constexpr int SerialColumnWidth = 0;
 constexpr int FirstColumnWidth = 600;
@@ -48,7 +48,7 @@ QString ItemText(const QSqlQuery& rows, int columns) {
     QStringList parts;
     for (int column = 0; column < columns; ++column)
         parts << rows.value(column).toString();
-    return parts.join(ColumnJoin);
+    return ListItemText(parts);
 }
 
 template <typename List>

@@ -3,6 +3,7 @@
 #include "ui/Messages.h"
 
 #include <QComboBox>
+#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +46,18 @@ QLabel* Caption(const QString& text, QWidget* field) {
     // A drop-down list would otherwise be announced by its current item.
     field->setAccessibleName(text);
     return label;
+}
+
+QLineEdit* FormField(QFormLayout* form, const QString& caption, const QString& objectName) {
+    QLineEdit* field = Field(objectName);
+    form->addRow(Caption(caption, field), field);
+    return field;
+}
+
+QLineEdit* PasswordField(QFormLayout* form, const QString& caption, const QString& objectName) {
+    QLineEdit* field = FormField(form, caption, objectName);
+    field->setEchoMode(QLineEdit::Password);
+    return field;
 }
 
 QPushButton* Button(const QString& caption, const QString& objectName) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,6 +19,10 @@ namespace medvale::ui::widgets {
 QLineEdit* Field(const QString& objectName);
 // A caption label for the field, which becomes its accessible name.
 QLabel* Caption(const QString& text, QWidget* field);
+// A field added to the form as a row under its caption.
+QLineEdit* FormField(QFormLayout* form, const QString& caption, const QString& objectName);
+// A field that shows what is typed as dots.
+QLineEdit* PasswordField(QFormLayout* form, const QString& caption, const QString& objectName);
 QPushButton* Button(const QString& caption, const QString& objectName);
 // The title label at the top of a screen, large and bold.
 QLabel* Heading(const QString& text, const QString& objectName);

@@ -2,6 +2,7 @@
 #include "AccountsTest.h"
 
 #include <functional>
+#include <tuple>
 
 namespace medvale::test {
 namespace {
@@ -51,6 +52,37 @@ protected:
         return numbers;
     }
 };
+
+// What the expense screen may enable follows the accounts section's flags one by one.
+TEST_P(ExpenseBookTest, ControlsFollowTheAccountsRights) {
+    using enum Flag;
+    struct Case {
+        QList<Flag> granted;
+        accounts::ExpenseControls expected;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{RSav}, {.save = true}},
+        {{REDT}, {.edit = true}},
+        {{Rdlt}, {.remove = true}},
+        {{RRPt}, {.list = true}},
+        {{RSav, REDT, Rdlt, RRPt}, {true, true, true, true}},
+    };
+    ExpenseBook book(session());
+    for (const Case& c : cases) {
+        RightsMatrix rights;
+        for (Flag flag : c.granted)
+            rights.set(S(1, flag), true);
+        // The same flags of another section grant nothing here.
+        for (Flag flag : c.granted)
+            rights.set(S(2, flag), true);
+        session().values().currentRights = rights;
+        const accounts::ExpenseControls controls = book.controls();
+        EXPECT_EQ(std::tuple(controls.save, controls.edit, controls.remove, controls.list),
+                  std::tuple(c.expected.save, c.expected.edit, c.expected.remove, c.expected.list))
+            << c.granted.size();
+    }
+}
 
 // The head's number and name are copied into the row; saving again changes the row the entry holds,
 // whether it was just saved or loaded for editing.

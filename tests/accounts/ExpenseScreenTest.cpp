@@ -57,16 +57,16 @@ TEST_P(ExpenseScreenTest, TypedExpenseIsSavedListedTotalledAndPrinted) {
     ui::Screen* screen = screens->open("frmExp");
     EXPECT_EQ(screen->windowTitle(), "Expenses Details");
     EXPECT_TRUE(UncaptionedInputs(*screen).isEmpty()) << UncaptionedInputs(*screen).join(", ").toStdString();
-    EXPECT_EQ(child<QLabel>(screen, "lblToday")->text(), "Dec 13,2026");
-    EXPECT_EQ(child<QDateEdit>(screen, "dtpFromDate")->date(), QDate(2026, 12, 1));
-    EXPECT_EQ(child<QLineEdit>(screen, "txtSNO")->text(), "1");
+    EXPECT_EQ(Child<QLabel>(screen, "lblToday")->text(), "Dec 13,2026");
+    EXPECT_EQ(Child<QDateEdit>(screen, "dtpFromDate")->date(), QDate(2026, 12, 1));
+    EXPECT_EQ(Child<QLineEdit>(screen, "txtSNO")->text(), "1");
 
-    auto* head = child<QComboBox>(screen, "cmbHead");
+    auto* head = Child<QComboBox>(screen, "cmbHead");
     ASSERT_EQ(head->count(), 2);
     EXPECT_EQ(head->itemText(1), "12      Rent");
     head->setCurrentIndex(1);
-    QTest::keyClicks(child<QPlainTextEdit>(screen, "txtDetails"), "Dr. O'Neil's room");
-    auto* amount = child<QLineEdit>(screen, "txtAmount");
+    QTest::keyClicks(Child<QPlainTextEdit>(screen, "txtDetails"), "Dr. O'Neil's room");
+    auto* amount = Child<QLineEdit>(screen, "txtAmount");
     QTest::keyClicks(amount, "15a00");
     EXPECT_EQ(amount->text(), "1500");
     click(screen, "cmdSave");
@@ -74,26 +74,26 @@ TEST_P(ExpenseScreenTest, TypedExpenseIsSavedListedTotalledAndPrinted) {
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_EQ(expenses(), Rows({"1 | 2026-12-13 | 12 | Rent | Dr. O'Neil's room | 1500 | 0"}))
         << "the second save changes the same row";
-    auto* grid = child<ui::FlexGrid>(screen, "grdExpenses");
+    auto* grid = Child<ui::FlexGrid>(screen, "grdExpenses");
     ASSERT_EQ(grid->Rows(), 2);
     EXPECT_EQ(gridRow(grid, 1), QStringList({"1", "13-Dec-2026", "12", "Rent", "Dr. O'Neil's room", "1500"}));
-    EXPECT_EQ(child<QLabel>(screen, "lblTotal")->text(), "1500");
+    EXPECT_EQ(Child<QLabel>(screen, "lblTotal")->text(), "1500");
 
     click(screen, "cmdClear");
-    EXPECT_EQ(child<QLineEdit>(screen, "txtSNO")->text(), "2");
+    EXPECT_EQ(Child<QLineEdit>(screen, "txtSNO")->text(), "2");
     EXPECT_EQ(amount->text(), "");
     click(screen, "cmdSave");
     shownMessageIs("Exp", "Enter Details Please");
 
     click(screen, "cmdPrint");
-    auto* tabs = child<QTabWidget>(screen, "SSTab1");
+    auto* tabs = Child<QTabWidget>(screen, "SSTab1");
     EXPECT_EQ(tabs->currentIndex(), 1);
     click(screen, "cmdShowList");
-    auto* found = child<ui::FlexGrid>(screen, "grdSearch");
+    auto* found = Child<ui::FlexGrid>(screen, "grdSearch");
     ASSERT_EQ(found->Rows(), 2);
     EXPECT_EQ(gridRow(found, 1),
               QStringList({"1", "13/12/26", "12", "Rent", "Dr. O'Neil's room", "1500", "0"}));
-    EXPECT_EQ(child<QLabel>(screen, "lblSearchTotal")->text(), "1500");
+    EXPECT_EQ(Child<QLabel>(screen, "lblSearchTotal")->text(), "1500");
 
     click(screen, "cmdReport");
     EXPECT_EQ(shownReport("rptExp"), Rows({"1 | 13/12/26 | 12 | Rent | Dr. O'Neil's room | 1500 | 0"}));
@@ -101,8 +101,8 @@ TEST_P(ExpenseScreenTest, TypedExpenseIsSavedListedTotalledAndPrinted) {
     EXPECT_EQ(reportLabel("Label2"), "Exp. Head  : All");
     EXPECT_EQ(reportLabel("Label3"), "User Name : All");
 
-    child<QCheckBox>(screen, "chkHead")->setChecked(true);
-    child<QComboBox>(screen, "cmbHeads")->setCurrentIndex(0);
+    Child<QCheckBox>(screen, "chkHead")->setChecked(true);
+    Child<QComboBox>(screen, "cmbHeads")->setCurrentIndex(0);
     click(screen, "cmdReport");
     EXPECT_TRUE(shownReport("rptExp").empty()) << "no expense under head 7";
     EXPECT_EQ(reportLabel("Label2"), "Exp. Head  : 7      Tea");
@@ -115,21 +115,21 @@ TEST_P(ExpenseScreenTest, ExpenseChosenInTheGridIsChangedThenDeleted) {
                       " (1, ?, 12, 'Rent', 'December', 1500, 0), (2, ?, 7, 'Tea', 'Milk', 40, 0)",
                       {QDate(2026, 12, 2), QDate(2026, 12, 3)});
     ui::Screen* screen = screens->open("frmExp");
-    EXPECT_EQ(child<QLabel>(screen, "lblTotal")->text(), "1540");
-    auto* grid = child<ui::FlexGrid>(screen, "grdExpenses");
+    EXPECT_EQ(Child<QLabel>(screen, "lblTotal")->text(), "1540");
+    auto* grid = Child<ui::FlexGrid>(screen, "grdExpenses");
     grid->setCurrentCell(2, 4);
     click(screen, "cmdEdit");
-    EXPECT_EQ(child<QLineEdit>(screen, "txtSNO")->text(), "2");
-    EXPECT_EQ(child<QDateEdit>(screen, "dtpDate")->date(), QDate(2026, 12, 3));
-    EXPECT_EQ(child<QComboBox>(screen, "cmbHead")->currentText(), "7      Tea");
-    EXPECT_EQ(child<QPlainTextEdit>(screen, "txtDetails")->toPlainText(), "Milk");
-    auto* amount = child<QLineEdit>(screen, "txtAmount");
+    EXPECT_EQ(Child<QLineEdit>(screen, "txtSNO")->text(), "2");
+    EXPECT_EQ(Child<QDateEdit>(screen, "dtpDate")->date(), QDate(2026, 12, 3));
+    EXPECT_EQ(Child<QComboBox>(screen, "cmbHead")->currentText(), "7      Tea");
+    EXPECT_EQ(Child<QPlainTextEdit>(screen, "txtDetails")->toPlainText(), "Milk");
+    auto* amount = Child<QLineEdit>(screen, "txtAmount");
     EXPECT_EQ(amount->text(), "40");
     amount->setText("45");
     click(screen, "cmdSave");
     EXPECT_EQ(expenses(), Rows({"1 | 2026-12-02 | 12 | Rent | December | 1500 | 0",
                                 "2 | 2026-12-03 | 7 | Tea | Milk | 45 | 0"}));
-    EXPECT_EQ(child<QLabel>(screen, "lblTotal")->text(), "1545");
+    EXPECT_EQ(Child<QLabel>(screen, "lblTotal")->text(), "1545");
 
     messages.answer({true});
     click(screen, "cmdDelete");
@@ -138,21 +138,21 @@ TEST_P(ExpenseScreenTest, ExpenseChosenInTheGridIsChangedThenDeleted) {
     EXPECT_EQ(messages.shown()[0].preselected, ui::DefaultAnswer::No);
     EXPECT_EQ(expenses(), Rows({"1 | 2026-12-02 | 12 | Rent | December | 1500 | 0"}));
     EXPECT_EQ(grid->Rows(), 2);
-    EXPECT_EQ(child<QLineEdit>(screen, "txtSNO")->text(), "2") << "the next number proposed";
+    EXPECT_EQ(Child<QLineEdit>(screen, "txtSNO")->text(), "2") << "the next number proposed";
 }
 
 // Without heads a save sends the user to the head grid, whose rows are written as they are left;
 // a refused row keeps the focus and is not written.
 TEST_P(ExpenseScreenTest, HeadGridWritesRowsAsTheyAreLeftAndRefusesBadOnes) {
     ui::Screen* screen = screens->open("frmExp");
-    QTest::keyClicks(child<QPlainTextEdit>(screen, "txtDetails"), "Fuel");
-    QTest::keyClicks(child<QLineEdit>(screen, "txtAmount"), "90");
+    QTest::keyClicks(Child<QPlainTextEdit>(screen, "txtDetails"), "Fuel");
+    QTest::keyClicks(Child<QLineEdit>(screen, "txtAmount"), "90");
     click(screen, "cmdSave");
     shownMessageIs("Exp", "Enter expense head Please");
-    auto* tabs = child<QTabWidget>(screen, "SSTab1");
+    auto* tabs = Child<QTabWidget>(screen, "SSTab1");
     EXPECT_EQ(tabs->currentIndex(), 2);
 
-    auto* heads = child<QTableWidget>(screen, "grdHeads");
+    auto* heads = Child<QTableWidget>(screen, "grdHeads");
     ASSERT_EQ(heads->rowCount(), 1) << "the new row";
     EXPECT_EQ(heads->currentRow(), 0);
     heads->item(0, 0)->setText("12");
@@ -181,7 +181,7 @@ TEST_P(ExpenseScreenTest, HeadGridWritesRowsAsTheyAreLeftAndRefusesBadOnes) {
     tabs->setCurrentIndex(0);
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_EQ(rows("SELECT EHd, HName FROM ExpHead ORDER BY EHd"), Rows({"12 | Rent", "30 | Fuel"}));
-    auto* head = child<QComboBox>(screen, "cmbHead");
+    auto* head = Child<QComboBox>(screen, "cmbHead");
     ASSERT_EQ(head->count(), 2);
     head->setCurrentIndex(1);
     click(screen, "cmdSave");

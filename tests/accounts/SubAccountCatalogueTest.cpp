@@ -1,6 +1,8 @@
 #include "accounts/SubAccountCatalogue.h"
 #include "AccountsTest.h"
 
+#include <tuple>
+
 namespace medvale::test {
 namespace {
 
@@ -249,6 +251,32 @@ TEST_P(SubAccountCatalogueTest, DeleteChecksRightsTheItemAndTheAnswer) {
     EXPECT_EQ(noRight.notice.title, "User Rights");
     EXPECT_EQ(noRight.notice.text, "You do not have the rights to Delete from this Section.");
     EXPECT_EQ(rows("SELECT count(*) FROM SubAccounts"), Rows{"1"});
+}
+
+// Save, Delete and Report follow the accounts section's flags one by one.
+TEST_P(SubAccountCatalogueTest, ControlsFollowTheAccountsRights) {
+    using enum Flag;
+    struct Case {
+        QList<Right> granted;
+        std::tuple<bool, bool, bool> saveRemoveReport;
+    };
+    const Case cases[] = {
+        {{}, {false, false, false}},
+        {{S(1, RSav)}, {true, false, false}},
+        {{S(1, Rdlt)}, {false, true, false}},
+        {{S(1, RRPt)}, {false, false, true}},
+        {{S(1, REDT), S(2, RSav), S(2, Rdlt), S(2, RRPt)}, {false, false, false}},
+        {{S(1, RSav), S(1, Rdlt), S(1, RRPt)}, {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        RightsMatrix rights;
+        for (const Right& right : c.granted)
+            rights.set(right, true);
+        session().values().currentRights = rights;
+        const accounts::SubAccountControls controls = catalogue().controls();
+        EXPECT_EQ(std::tuple(controls.save, controls.remove, controls.report), c.saveRemoveReport)
+            << c.granted.size();
+    }
 }
 
 MEDVALE_ON_BOTH_BACKENDS(SubAccountCatalogueTest);

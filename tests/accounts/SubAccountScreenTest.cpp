@@ -32,12 +32,12 @@ TEST_P(SubAccountScreenTest, KeepsTheGeneralChargesAndPrintsThem) {
         "INSERT INTO SubAccounts (ACCTID, SNO, ExpName, Amount, LDef) VALUES (1, 1, 'CHEST', 900, 0)");
     ui::Screen* screen = screens->open("frmSubAcc");
     EXPECT_EQ(screen->windowTitle(), "Manage Sub Accouts");
-    auto* title = child<QComboBox>(screen, "cmbAccTitle");
-    auto* id = child<QLineEdit>(screen, "txtID");
-    auto* name = child<QLineEdit>(screen, "txtName");
-    auto* charges = child<QLineEdit>(screen, "txtCharges");
-    auto* byDefault = child<QCheckBox>(screen, "chkLoadByDefault");
-    auto* grid = child<ui::FlexGrid>(screen, "GridItems");
+    auto* title = Child<QComboBox>(screen, "cmbAccTitle");
+    auto* id = Child<QLineEdit>(screen, "txtID");
+    auto* name = Child<QLineEdit>(screen, "txtName");
+    auto* charges = Child<QLineEdit>(screen, "txtCharges");
+    auto* byDefault = Child<QCheckBox>(screen, "chkLoadByDefault");
+    auto* grid = Child<ui::FlexGrid>(screen, "GridItems");
     EXPECT_EQ(title->currentText(), "1     X-RAY LIST");
     EXPECT_EQ(id->text(), "2");
     EXPECT_TRUE(byDefault->isHidden());
@@ -75,7 +75,7 @@ TEST_P(SubAccountScreenTest, KeepsTheGeneralChargesAndPrintsThem) {
     EXPECT_EQ(charges->text(), "175");
     EXPECT_TRUE(byDefault->isChecked());
 
-    QTest::keyClicks(child<QLineEdit>(screen, "txtSearch"), "'s c");
+    QTest::keyClicks(Child<QLineEdit>(screen, "txtSearch"), "'s c");
     EXPECT_EQ(grid->Rows(), 2);
     click(screen, "cmdReport");
     EXPECT_EQ(shownReport("rptGenExp"), Rows{"3 | 1 | Dr. O'Neil's card | 175.00"});

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -61,9 +62,9 @@ TEST_P(SupplierLedgerScreenTest, AnEntryForTwoSuppliersIsSavedPagedBackToAndPrin
     ui::Screen* screen = screens->open("frmSuppAcc");
     EXPECT_EQ(screen->windowTitle(), "Supplier Accounts");
     EXPECT_TRUE(UncaptionedInputs(*screen).isEmpty()) << UncaptionedInputs(*screen).join(", ").toStdString();
-    auto* entryNo = child<QLineEdit>(screen, "txtEntry");
+    auto* entryNo = Child<QLineEdit>(screen, "txtEntry");
     EXPECT_EQ(entryNo->text(), "2");
-    auto* grid = child<Grid>(screen, "grdLines");
+    auto* grid = Child<Grid>(screen, "grdLines");
     ASSERT_EQ(grid->rowCount(), 100);
     EXPECT_TRUE(grid->isColumnHidden(Grid::Dat));
 
@@ -82,10 +83,10 @@ TEST_P(SupplierLedgerScreenTest, AnEntryForTwoSuppliersIsSavedPagedBackToAndPrin
 
     // Line 2 through the F1 search, which never lists the catch-all supplier.
     QTest::keyClick(grid, Qt::Key_F1);
-    auto* name = child<QLineEdit>(screen, "txtName");
-    auto* search = child<QWidget>(screen, "fraSearch");
+    auto* name = Child<QLineEdit>(screen, "txtName");
+    auto* search = Child<QWidget>(screen, "fraSearch");
     ASSERT_FALSE(search->isHidden());
-    auto* found = child<QTableWidget>(screen, "grdSearch");
+    auto* found = Child<QTableWidget>(screen, "grdSearch");
     EXPECT_EQ(found->rowCount(), 2);
     QTest::keyClicks(name, "meh");
     ASSERT_EQ(found->rowCount(), 1);
@@ -103,8 +104,8 @@ TEST_P(SupplierLedgerScreenTest, AnEntryForTwoSuppliersIsSavedPagedBackToAndPrin
     typeInto(grid, 1, Grid::Debit, "50");
     EXPECT_EQ(line(grid, 1),
               QStringList({"2", "2", "Mehran Pharma", "Opening Bal Adjustment", "0", "0", "50", "50"}));
-    EXPECT_EQ(child<QLabel>(screen, "lblPaid")->text(), "400");
-    EXPECT_EQ(child<QLabel>(screen, "lblReceived")->text(), "50");
+    EXPECT_EQ(Child<QLabel>(screen, "lblPaid")->text(), "400");
+    EXPECT_EQ(Child<QLabel>(screen, "lblReceived")->text(), "50");
 
     messages.answer({true});
     click(screen, "cmdSave");
@@ -112,7 +113,7 @@ TEST_P(SupplierLedgerScreenTest, AnEntryForTwoSuppliersIsSavedPagedBackToAndPrin
     EXPECT_EQ(messages.shown()[0].text, "Do you want to save these records?");
     EXPECT_EQ(messages.shown()[1].text, "Record Saved");
     messages.clear();
-    EXPECT_FALSE(child<QPushButton>(screen, "cmdSave")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(screen, "cmdSave")->isEnabled());
 
     click(screen, "cmdClear");
     EXPECT_EQ(entryNo->text(), "3");
@@ -123,7 +124,7 @@ TEST_P(SupplierLedgerScreenTest, AnEntryForTwoSuppliersIsSavedPagedBackToAndPrin
     EXPECT_EQ(line(grid, 0),
               QStringList({"1", "1", "Al-Noor Distributors", "Ali's cheque", "1000", "400", "0", "600"}));
     EXPECT_EQ(grid->item(1, Grid::Name)->text(), "Mehran Pharma");
-    EXPECT_TRUE(child<QPushButton>(screen, "cmdSave")->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>(screen, "cmdSave")->isEnabled());
 
     grid->setCurrentCell(0, Grid::SID);
     click(screen, "cmdReport");

@@ -5,6 +5,7 @@
 #include "core/Passwords.h"
 #include "core/Settings.h"
 #include "support/DatabaseTest.h"
+#include "support/TestPasswords.h"
 
 #include <functional>
 
@@ -17,7 +18,7 @@ class AdministratorOnlyTest : public DatabaseTest {};
 // with the administrator password: without it each service refuses and writes nothing, whatever
 // rights the signed-in user has.
 TEST_P(AdministratorOnlyTest, UsersRightsAndTheAdministratorPasswordNeedTheAdministratorSignIn) {
-    admin::SetAdministratorPassword(session(), "Admin#Pass1");
+    admin::SetAdministratorPassword(session(), AdministratorPassword);
     session().Execute("INSERT INTO Users (UID, Name, PW, Act) VALUES (41, 'Nurse', ?, 1)",
                       {HashPassword("n")});
     const auto snapshot = [this] {
@@ -63,7 +64,7 @@ TEST_P(AdministratorOnlyTest, UsersRightsAndTheAdministratorPasswordNeedTheAdmin
          }},
         {"change the administrator password",
          [&] {
-             return administrator.change("Admin#Pass1", "New#Admin99", "New#Admin99").notice;
+             return administrator.change(AdministratorPassword, "New#Admin99", "New#Admin99").notice;
          }},
     };
     session().values().currentRights = RightsMatrix::all();
@@ -77,9 +78,9 @@ TEST_P(AdministratorOnlyTest, UsersRightsAndTheAdministratorPasswordNeedTheAdmin
         EXPECT_EQ(snapshot(), before);
     }
 
-    ASSERT_TRUE(administrator.login("Admin#Pass1"));
+    ASSERT_TRUE(administrator.login(AdministratorPassword));
     EXPECT_TRUE(users.remove(41).done());
-    EXPECT_TRUE(administrator.change("Admin#Pass1", "New#Admin99", "New#Admin99").done());
+    EXPECT_TRUE(administrator.change(AdministratorPassword, "New#Admin99", "New#Admin99").done());
 }
 
 MEDVALE_ON_BOTH_BACKENDS(AdministratorOnlyTest);

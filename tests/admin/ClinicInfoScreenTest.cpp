@@ -42,13 +42,13 @@ class ClinicInfoScreenTest : public SettingsScreenTest {
 protected:
     ClinicInfoScreen* openInfo() { return open<ClinicInfoScreen>("frmInfo"); }
     void fill(QWidget* screen, const QString& name, const QString& address, const QString& contact) {
-        control<QLineEdit>(screen, "ClinicName")->setText(name);
-        control<QLineEdit>(screen, "Address")->setText(address);
-        control<QLineEdit>(screen, "ContactNumber")->setText(contact);
+        Child<QLineEdit>(screen, "ClinicName")->setText(name);
+        Child<QLineEdit>(screen, "Address")->setText(address);
+        Child<QLineEdit>(screen, "ContactNumber")->setText(contact);
     }
     QString headerFile() const { return baseFolder().file(LocalFiles::ClinicHeaderFile); }
     QString logoFile() const { return baseFolder().file(LocalFiles::LogoFile); }
-    bool showsLogo(QWidget* screen) { return !control<QLabel>(screen, "Logo")->pixmap().isNull(); }
+    bool showsLogo(QWidget* screen) { return !Child<QLabel>(screen, "Logo")->pixmap().isNull(); }
 
     QTemporaryDir chosen;
 };
@@ -62,13 +62,13 @@ TEST_P(ClinicInfoScreenTest, OpeningShowsTheStoredInformation) {
     settings.writeFlag(cells::PrintDoctorInHeading, true);
 
     ClinicInfoScreen* screen = openInfo();
-    EXPECT_EQ(control<QLineEdit>(screen, "ClinicName")->text(), "St. Mary's Clinic");
-    EXPECT_EQ(control<QLineEdit>(screen, "Address")->text(), "12 Harbour Road");
-    EXPECT_EQ(control<QLineEdit>(screen, "ContactNumber")->text(), "0300-1234567");
-    EXPECT_FALSE(control<QCheckBox>(screen, "PrintHeadingOnPrescription")->isChecked());
-    EXPECT_TRUE(control<QCheckBox>(screen, "PrintHeadingOnOtherReports")->isChecked());
-    EXPECT_TRUE(control<QCheckBox>(screen, "PrintDoctorInHeading")->isChecked());
-    auto* margin = control<QSpinBox>(screen, "TopMargin");
+    EXPECT_EQ(Child<QLineEdit>(screen, "ClinicName")->text(), "St. Mary's Clinic");
+    EXPECT_EQ(Child<QLineEdit>(screen, "Address")->text(), "12 Harbour Road");
+    EXPECT_EQ(Child<QLineEdit>(screen, "ContactNumber")->text(), "0300-1234567");
+    EXPECT_FALSE(Child<QCheckBox>(screen, "PrintHeadingOnPrescription")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(screen, "PrintHeadingOnOtherReports")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(screen, "PrintDoctorInHeading")->isChecked());
+    auto* margin = Child<QSpinBox>(screen, "TopMargin");
     EXPECT_EQ(margin->text(), "600");
     EXPECT_FALSE(margin->isEnabled());
     EXPECT_FALSE(showsLogo(screen));
@@ -97,7 +97,7 @@ TEST_P(ClinicInfoScreenTest, SaveRefusesABlankFieldInOrderAndWritesNothing) {
         EXPECT_EQ(messages.shown()[0].title, "Information");
         EXPECT_EQ(messages.shown()[0].text, c.message);
         EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Stop);
-        EXPECT_EQ(screen->window()->focusWidget(), control(screen, c.focused));
+        EXPECT_EQ(screen->window()->focusWidget(), Child(screen, c.focused));
         EXPECT_EQ(cell(cells::ClinicName).toString(), "");
         EXPECT_EQ(cell(cells::ClinicAddress).toString(), "");
         EXPECT_FALSE(QFile::exists(headerFile()));
@@ -110,7 +110,7 @@ TEST_P(ClinicInfoScreenTest, SaveWritesTheSettingsTheHeaderFileAndTheSessionValu
     Settings(session()).write(cells::LastMaintenanceDate, clock().today().toString(Qt::ISODate));
     ClinicInfoScreen* screen = openInfo();
     fill(screen, "  St. Mary's \"Care\" Clinic ", " 12 Harbour Road ", "0300-1234567 ");
-    control<QCheckBox>(screen, "PrintHeadingOnPrescription")->setChecked(true);
+    Child<QCheckBox>(screen, "PrintHeadingOnPrescription")->setChecked(true);
     click(screen, "Save");
 
     ASSERT_EQ(messages.shown().size(), 1u);
@@ -179,7 +179,7 @@ TEST_P(ClinicInfoScreenTest, WithoutTheRightNothingChanges) {
     ClinicInfoScreen* screen = openInfo();
     for (const char* name : {"Save", "BrowseLogo", "PrintHeadingOnPrescription", "PrintHeadingOnOtherReports",
                              "PrintDoctorInHeading"})
-        EXPECT_FALSE(control(screen, name)->isEnabled()) << name;
+        EXPECT_FALSE(Child(screen, name)->isEnabled()) << name;
 
     const QString picture = chosen.filePath("logo.jpg");
     WriteAll(picture, LogoOfSize(2000));
@@ -251,7 +251,7 @@ TEST_P(ClinicInfoScreenTest, ClearEmptiesTheFieldsAndThePictureWithoutWriting) {
 
     click(screen, "Clear");
     for (const char* field : {"ClinicName", "Address", "ContactNumber"})
-        EXPECT_TRUE(control<QLineEdit>(screen, field)->text().isEmpty()) << field;
+        EXPECT_TRUE(Child<QLineEdit>(screen, field)->text().isEmpty()) << field;
     EXPECT_FALSE(showsLogo(screen));
     EXPECT_EQ(cell(cells::ClinicName).toString(), "St. Mary's Clinic");
     EXPECT_FALSE(cell(cells::Logo).isNull());

@@ -65,16 +65,16 @@ TEST_P(OptionsScreenTest, OpeningShowsTheStoredOptions) {
         SCOPED_TRACE(option.check);
         const int index = static_cast<int>(option.kind);
         const bool ticked = index % 2 == 0;
-        auto* copies = control<QSpinBox>(screen, option.copies);
-        EXPECT_EQ(control<QCheckBox>(screen, option.check)->isChecked(), ticked);
+        auto* copies = Child<QSpinBox>(screen, option.copies);
+        EXPECT_EQ(Child<QCheckBox>(screen, option.check)->isChecked(), ticked);
         EXPECT_EQ(copies->value(), index + 2);
         EXPECT_EQ(copies->isEnabled(), ticked);
         const QLabel* caption = captionOf(screen, copies);
         ASSERT_NE(caption, nullptr);
         EXPECT_EQ(caption->isEnabled(), ticked);
     }
-    EXPECT_FALSE(control<QCheckBox>(screen, "PrintLabReportHeading")->isChecked());
-    EXPECT_FALSE(control<QCheckBox>(screen, "PrintTestResultOnCombinedReport")->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>(screen, "PrintLabReportHeading")->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>(screen, "PrintTestResultOnCombinedReport")->isChecked());
     EXPECT_EQ(cell(cells::PrintTestResultOnCombinedReport).toInt(), 0);
     EXPECT_FALSE(cell(cells::PrintTestResultOnCombinedReport).isNull());
     EXPECT_TRUE(UncaptionedInputs(*screen).isEmpty()) << UncaptionedInputs(*screen).join(", ").toStdString();
@@ -85,12 +85,12 @@ TEST_P(OptionsScreenTest, SaveWritesEveryOptionWithItsRemark) {
     QWidget* screen = openOptions();
     for (const OptionControls& option : Options) {
         const int index = static_cast<int>(option.kind);
-        control<QCheckBox>(screen, option.check)->setChecked(true);
-        control<QSpinBox>(screen, option.copies)->setValue(index + 3);
-        control<QCheckBox>(screen, option.check)->setChecked(index % 2 == 1);
+        Child<QCheckBox>(screen, option.check)->setChecked(true);
+        Child<QSpinBox>(screen, option.copies)->setValue(index + 3);
+        Child<QCheckBox>(screen, option.check)->setChecked(index % 2 == 1);
     }
-    EXPECT_FALSE(control(screen, "SaleInvoiceCopies")->isEnabled());
-    control<QCheckBox>(screen, "PrintLabReportHeading")->setChecked(true);
+    EXPECT_FALSE(Child(screen, "SaleInvoiceCopies")->isEnabled());
+    Child<QCheckBox>(screen, "PrintLabReportHeading")->setChecked(true);
     click(screen, "Save");
 
     EXPECT_TRUE(messages.shown().empty());
@@ -109,9 +109,9 @@ TEST_P(OptionsScreenTest, SaveWritesEveryOptionWithItsRemark) {
 
 TEST_P(OptionsScreenTest, CopiesChangeOnlyWithTheSpinnerAndNeverFallBelowOne) {
     QWidget* screen = openOptions();
-    auto* copies = control<QSpinBox>(screen, "OpdCopies");
+    auto* copies = Child<QSpinBox>(screen, "OpdCopies");
     EXPECT_TRUE(copies->findChild<QLineEdit*>()->isReadOnly());
-    control<QCheckBox>(screen, "PrintOpdDirectly")->setChecked(true);
+    Child<QCheckBox>(screen, "PrintOpdDirectly")->setChecked(true);
     copies->setValue(1);
     copies->stepDown();
     EXPECT_EQ(copies->value(), 1);
@@ -130,8 +130,8 @@ TEST_P(OptionsScreenTest, TestResultOnCombinedReportIsWrittenAsItChanges) {
 TEST_P(OptionsScreenTest, WithoutTheRightNothingChanges) {
     session().values().currentRights = RightsMatrix();
     QWidget* screen = openOptions();
-    EXPECT_FALSE(control(screen, "Save")->isEnabled());
-    EXPECT_FALSE(control(screen, "PrintTestResultOnCombinedReport")->isEnabled());
+    EXPECT_FALSE(Child(screen, "Save")->isEnabled());
+    EXPECT_FALSE(Child(screen, "PrintTestResultOnCombinedReport")->isEnabled());
     admin::ClinicOptionValues options = ClinicOptions(session()).load();
     options[DirectPrint::SaleInvoice] = {true, 5};
     EXPECT_TRUE(ClinicOptions(session()).save(options).refused());
@@ -153,9 +153,9 @@ TEST_P(OptionsScreenTest, TheOptionsDecideWhatThePrintServiceDoes) {
     };
     for (const Case c : {Case{true, 3}, Case{false, 2}}) {
         SCOPED_TRACE(c.copies);
-        control<QCheckBox>(screen, "PrintSaleInvoiceDirectly")->setChecked(true);
-        control<QSpinBox>(screen, "SaleInvoiceCopies")->setValue(c.copies);
-        control<QCheckBox>(screen, "PrintSaleInvoiceDirectly")->setChecked(c.directly);
+        Child<QCheckBox>(screen, "PrintSaleInvoiceDirectly")->setChecked(true);
+        Child<QSpinBox>(screen, "SaleInvoiceCopies")->setValue(c.copies);
+        Child<QCheckBox>(screen, "PrintSaleInvoiceDirectly")->setChecked(c.directly);
         click(screen, "Save");
 
         EXPECT_EQ(service.printsDirectly(cells::PrintInvoiceDirectly), c.directly);

@@ -8,6 +8,7 @@
 #include "shell/MainWindow.h"
 #include "support/DatabaseTest.h"
 #include "support/ScriptedMessages.h"
+#include "support/WindowTest.h"
 #include "ui/FlexGrid.h"
 
 #include <QAbstractButton>
@@ -46,13 +47,6 @@ QStringList Leaks(const QByteArray& bytes, const QString& where) {
             if (bytes.contains(form))
                 leaks << where + ": " + password;
     return leaks;
-}
-
-template <typename T = QWidget> T* Child(const QObject* root, const QString& name) {
-    T* child = root->findChild<T*>(name);
-    if (child == nullptr)
-        throw std::runtime_error("no widget named " + name.toStdString());
-    return child;
 }
 
 // One clinic's database and base folder, made by medvale-admin, taken through every place where a
@@ -102,14 +96,9 @@ protected:
         window->screens().open("frmLogin2");
     }
 
-    shell::LoginScreen& loginScreen() {
-        return *qobject_cast<shell::LoginScreen*>(window->screens().find("frmLogin2"));
-    }
+    shell::LoginScreen& loginScreen() { return LoginScreenOf(*window); }
     void login(const QString& number, const QString& name, const QString& password) {
-        Child<QLineEdit>(&loginScreen(), "Text4")->setText(number);
-        Child<QLineEdit>(&loginScreen(), "Text2")->setText(name);
-        Child<QLineEdit>(&loginScreen(), "Text3")->setText(password);
-        loginScreen().login();
+        LogIn(loginScreen(), number, name, password);
     }
     ui::Screen* open(const QString& name) { return window->screens().find(name); }
     void type(const QObject* screen, const char* field, const QString& text) {

@@ -38,20 +38,20 @@ protected:
     }
     // The queue grid's rows as the screen shows them, "SNO | PrinterName".
     Rows grid(const QWidget* screen) {
-        auto* flex = control<ui::FlexGrid>(screen, "PrinterQueue");
+        auto* flex = Child<ui::FlexGrid>(screen, "PrinterQueue");
         Rows rows;
         for (int row = flex->FixedRows(); row < flex->Rows(); ++row)
             rows.push_back((flex->TextMatrix(row, 1) + " | " + flex->TextMatrix(row, 2)).toStdString());
         return rows;
     }
     void chooseInstalled(const QWidget* screen, const QString& name) {
-        auto* list = control<QListWidget>(screen, "InstalledPrinters");
+        auto* list = Child<QListWidget>(screen, "InstalledPrinters");
         const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1);
         list->setCurrentItem(items.front());
     }
     void chooseQueued(const QWidget* screen, int sno) {
-        auto* flex = control<ui::FlexGrid>(screen, "PrinterQueue");
+        auto* flex = Child<ui::FlexGrid>(screen, "PrinterQueue");
         for (int row = flex->FixedRows(); row < flex->Rows(); ++row)
             if (flex->CellValue(row, 1).toInt() == sno)
                 return flex->setRow(row);
@@ -75,12 +75,12 @@ TEST_P(PrinterScreenTest, OpeningListsThisMachinesPrintersAndThisWorkstationsQue
     QWidget* screen = openPrinters();
 
     QStringList installed;
-    auto* list = control<QListWidget>(screen, "InstalledPrinters");
+    auto* list = Child<QListWidget>(screen, "InstalledPrinters");
     for (int row = 0; row < list->count(); ++row)
         installed << list->item(row)->text();
     EXPECT_EQ(installed, QStringList({"Front Desk", OneilsLaser, "Lab Labels"}));
     EXPECT_EQ(grid(screen), Rows({"1 | Lab Labels"}));
-    auto* flex = control<ui::FlexGrid>(screen, "PrinterQueue");
+    auto* flex = Child<ui::FlexGrid>(screen, "PrinterQueue");
     EXPECT_EQ(flex->ColWidth(0), 0);
     EXPECT_EQ(flex->ColWidth(2), 3000);
     EXPECT_TRUE(UncaptionedInputs(*screen).isEmpty()) << UncaptionedInputs(*screen).join(", ").toStdString();
@@ -205,7 +205,7 @@ TEST_P(PrinterScreenTest, WithoutTheRightTheQueueStaysAsItIs) {
     addRow(1, "Front Desk", 1);
     QWidget* screen = openPrinters();
     for (const char* button : {"Add", "Remove", "SetSelectedAsDefault"})
-        EXPECT_FALSE(control(screen, button)->isEnabled()) << button;
+        EXPECT_FALSE(Child(screen, button)->isEnabled()) << button;
     admin::PrinterQueue service(session(), printers);
     EXPECT_TRUE(service.add(OneilsLaser).refused());
     EXPECT_TRUE(service.remove(1).refused());

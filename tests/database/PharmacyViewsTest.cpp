@@ -73,8 +73,8 @@ TEST_P(PharmacyViewsTest, ViewsReplaceTheOlderHeaderTablesWithoutLosingRows) {
     session().Execute("CREATE TABLE InvRlog (Invno INTEGER, PName TEXT)");
     session().Execute("INSERT INTO InvRlog (Invno, PName) VALUES (?, ?)", {4, "Kept O'Hara"});
 
-    applyMigration(31);
-    applyMigration(31);
+    applyMigration(12);
+    applyMigration(12);
     for (const char* log : {"Invlog", "InvRlog", "InvLogR"}) {
         EXPECT_TRUE(ViewExists(session(), log)) << log;
         EXPECT_FALSE(TableExists(session(), log)) << log;
@@ -110,8 +110,8 @@ TEST_P(PharmacyViewsTest, CodesBecomeUniqueOnceTheirRepeatsAreGone) {
                  DatabaseError);
 
     const std::vector<std::string> before = keyLines();
-    applyMigration(32);
-    applyMigration(32);
+    applyMigration(13);
+    applyMigration(13);
     EXPECT_EQ(keyLines(), before);
 }
 

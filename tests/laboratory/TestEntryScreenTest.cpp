@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -63,14 +64,14 @@ TEST_P(TestEntryScreenTest, EntersTestsAndPrintsThePriceList) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&workArea));
     ui::Screen* screen = screens->open("frmTestEntry");
     EXPECT_EQ(UncaptionedInputs(*screen), QStringList{});
-    auto* tabs = child<QTabWidget>(screen, "SSTab1");
-    auto* code = child<QLineEdit>(screen, "txtCode");
-    auto* name = child<QLineEdit>(screen, "txtName");
-    auto* headings = child<QTableWidget>(screen, "DGH");
-    auto* lines = child<QTableWidget>(screen, "DGD");
-    EXPECT_EQ(child<QLabel>(screen, "lblSNo")->text(), "1");
-    EXPECT_EQ(child<QComboBox>(screen, "cmbHeading")->currentText(), "1      HAEMATOLOGY");
-    EXPECT_EQ(child<QComboBox>(screen, "cmbType")->currentText(), "A     One Test on one page");
+    auto* tabs = Child<QTabWidget>(screen, "SSTab1");
+    auto* code = Child<QLineEdit>(screen, "txtCode");
+    auto* name = Child<QLineEdit>(screen, "txtName");
+    auto* headings = Child<QTableWidget>(screen, "DGH");
+    auto* lines = Child<QTableWidget>(screen, "DGD");
+    EXPECT_EQ(Child<QLabel>(screen, "lblSNo")->text(), "1");
+    EXPECT_EQ(Child<QComboBox>(screen, "cmbHeading")->currentText(), "1      HAEMATOLOGY");
+    EXPECT_EQ(Child<QComboBox>(screen, "cmbType")->currentText(), "A     One Test on one page");
 
     // A new code stays on the name; nothing is written before "Save Test".
     QTest::keyClicks(code, "CBC");
@@ -78,7 +79,7 @@ TEST_P(TestEntryScreenTest, EntersTestsAndPrintsThePriceList) {
     EXPECT_TRUE(name->hasFocus());
     EXPECT_EQ(rows("SELECT count(*) FROM TMain"), Rows{"0"});
     QTest::keyClicks(name, "Blood O'Count");
-    child<QLineEdit>(screen, "txtPrice")->setText("450");
+    Child<QLineEdit>(screen, "txtPrice")->setText("450");
     click(screen, "cmdSave");
     EXPECT_EQ(messages.shown().size(), 0u);
     EXPECT_FALSE(lines->isEnabled()) << "no heading yet";
@@ -92,7 +93,7 @@ TEST_P(TestEntryScreenTest, EntersTestsAndPrintsThePriceList) {
     typeNewRow(lines, 3, "Platelets");
     lines->setCurrentCell(0, 3);
     emit lines->cellDoubleClicked(0, 3);
-    auto* rangeBox = child<QPlainTextEdit>(screen, "txtRangeBox");
+    auto* rangeBox = Child<QPlainTextEdit>(screen, "txtRangeBox");
     ASSERT_TRUE(rangeBox->isVisible());
     rangeBox->setPlainText("Men: 13-17\nWomen: 12-15");
     QTest::keyClick(rangeBox, Qt::Key_Escape);
@@ -106,12 +107,12 @@ TEST_P(TestEntryScreenTest, EntersTestsAndPrintsThePriceList) {
 
     // A C test on the second tab; an empty range is stored as ".".
     tabs->setCurrentIndex(1);
-    QTest::keyClicks(child<QLineEdit>(screen, "txtCode2"), "ESR");
-    QTest::keyClick(child<QLineEdit>(screen, "txtCode2"), Qt::Key_Return);
-    QTest::keyClicks(child<QLineEdit>(screen, "txtName2"), "ESR");
-    QTest::keyClicks(child<QLineEdit>(screen, "txtUnit"), "mm/hr");
-    child<QLineEdit>(screen, "txtPrice2")->setText("150");
-    choose(child<QComboBox>(screen, "cmbHeading2"), "2 ");
+    QTest::keyClicks(Child<QLineEdit>(screen, "txtCode2"), "ESR");
+    QTest::keyClick(Child<QLineEdit>(screen, "txtCode2"), Qt::Key_Return);
+    QTest::keyClicks(Child<QLineEdit>(screen, "txtName2"), "ESR");
+    QTest::keyClicks(Child<QLineEdit>(screen, "txtUnit"), "mm/hr");
+    Child<QLineEdit>(screen, "txtPrice2")->setText("150");
+    choose(Child<QComboBox>(screen, "cmbHeading2"), "2 ");
     click(screen, "cmdSave2");
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].title, "Saved");
@@ -119,10 +120,10 @@ TEST_P(TestEntryScreenTest, EntersTestsAndPrintsThePriceList) {
     EXPECT_EQ(rows("SELECT Code, SNO, POP, HID FROM TMain ORDER BY SNO"),
               (Rows{"CBC | 1 | A | 1", "ESR | 2 | C | 2"}));
     EXPECT_EQ(rows("SELECT Range FROM TDes WHERE CODE = 'ESR'"), Rows{"."});
-    EXPECT_EQ(child<QLabel>(screen, "lblRecords")->text(), "Records:  1");
+    EXPECT_EQ(Child<QLabel>(screen, "lblRecords")->text(), "Records:  1");
 
     // Enter on the A test's code from the C/D tab loads it into its own tab.
-    auto* code2 = child<QLineEdit>(screen, "txtCode2");
+    auto* code2 = Child<QLineEdit>(screen, "txtCode2");
     code2->setText("cbc");
     QTest::keyClick(code2, Qt::Key_Return);
     EXPECT_EQ(tabs->currentIndex(), 0);
@@ -132,8 +133,8 @@ TEST_P(TestEntryScreenTest, EntersTestsAndPrintsThePriceList) {
               (Rows{"1 | Haemoglobin |  |  | Men: 13-17\nWomen: 12-15 | 1", "2 | Platelets |  |  |  | 2"}));
 
     tabs->setCurrentIndex(5);
-    child<QCheckBox>(screen, "chkTypeA")->setChecked(true);
-    child<QCheckBox>(screen, "chkTypeC")->setChecked(true);
+    Child<QCheckBox>(screen, "chkTypeA")->setChecked(true);
+    Child<QCheckBox>(screen, "chkTypeC")->setChecked(true);
     click(screen, "cmdReport");
     EXPECT_EQ(shownReport("rptTestPrice"),
               (Rows{"CHEMISTRY | C | ESR | ESR | 150.00", "HAEMATOLOGY | A | CBC | Blood O'Count | 450.00"}));
@@ -153,13 +154,13 @@ TEST_P(TestEntryScreenTest, RightsDecideWhatIsEnabled) {
     rights.set(laboratory::TestSaving, true);
     session().values().currentRights = rights;
     ui::Screen* screen = screens->open("frmTestEntry");
-    EXPECT_TRUE(child<QPushButton>(screen, "cmdSave")->isEnabled());
-    EXPECT_TRUE(child<QPushButton>(screen, "cmdSave2")->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>(screen, "cmdSave")->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>(screen, "cmdSave2")->isEnabled());
     for (const char* control : {"txtCode", "txtCode2"})
-        EXPECT_FALSE(child<QWidget>(screen, control)->isEnabled()) << control;
+        EXPECT_FALSE(Child<QWidget>(screen, control)->isEnabled()) << control;
     for (const char* button :
          {"cmdDelete", "cmdDeleteHead", "cmdTestUp", "cmdTestDown", "cmdHeadUp", "cmdLineDown"})
-        EXPECT_FALSE(child<QPushButton>(screen, button)->isEnabled()) << button;
+        EXPECT_FALSE(Child<QPushButton>(screen, button)->isEnabled()) << button;
 }
 
 MEDVALE_ON_BOTH_BACKENDS(TestEntryScreenTest);

@@ -25,12 +25,12 @@ protected:
     }
 
     void type(const QWidget* screen, const QString& field, const QString& text) {
-        auto* edit = child<QLineEdit>(screen, field);
+        auto* edit = Child<QLineEdit>(screen, field);
         edit->setFocus();
         QTest::keyClicks(edit, text);
     }
     void enter(const QWidget* screen, const QString& field) {
-        QTest::keyClick(child<QLineEdit>(screen, field), Qt::Key_Return);
+        QTest::keyClick(Child<QLineEdit>(screen, field), Qt::Key_Return);
     }
     std::vector<std::string> messageTexts() {
         std::vector<std::string> texts;
@@ -45,18 +45,18 @@ TEST_P(PharmacyScreensTest, AddACompanyASupplierAndAnItemThenPrintTheCompanyList
     session().values().clinicName = "Riverside Clinic";
     ui::Screen* particulars = screens->open("frmAdd");
     EXPECT_EQ(particulars->windowTitle(), "Additin Section");
-    EXPECT_EQ(child<QLineEdit>(particulars, "txtCompanyCode")->text(), "1");
+    EXPECT_EQ(Child<QLineEdit>(particulars, "txtCompanyCode")->text(), "1");
     type(particulars, "txtCompanyName", "Hale Sons");
     type(particulars, "txtShortName", "HALES");
     type(particulars, "txtCompanyAddress", "4 Dock Street");
     click(particulars, "cmdSave");
     EXPECT_EQ(messageTexts(), Rows({"Saved: Record Saved "}));
-    auto* companies = child<ui::FlexGrid>(particulars, "CompanyList");
+    auto* companies = Child<ui::FlexGrid>(particulars, "CompanyList");
     ASSERT_EQ(companies->Rows(), 2);
     EXPECT_EQ(companies->TextMatrix(1, 1), "Hale Sons");
 
-    child<QTabWidget>(particulars, "SSTab1")->setCurrentIndex(1);
-    EXPECT_EQ(child<QLineEdit>(particulars, "txtSupplierCode")->text(), "1");
+    Child<QTabWidget>(particulars, "SSTab1")->setCurrentIndex(1);
+    EXPECT_EQ(Child<QLineEdit>(particulars, "txtSupplierCode")->text(), "1");
     type(particulars, "txtSupplierName", "Dock Traders");
     click(particulars, "cmdSave");
     EXPECT_EQ(messageTexts(), Rows({"Address: Supplier Address is invalid"}));
@@ -67,28 +67,28 @@ TEST_P(PharmacyScreensTest, AddACompanyASupplierAndAnItemThenPrintTheCompanyList
               Rows({"0 | General | Local | 000", "1 | Dock Traders | Wharf 2 |  "}));
 
     ui::Screen* card = screens->open("frmStockCard");
-    EXPECT_EQ(child<QComboBox>(card, "cmbCompany")->currentText(), "1      Hale Sons");
-    EXPECT_EQ(child<QLineEdit>(card, "txtCode")->text(), "1");
-    child<QLineEdit>(card, "txtCode")->clear();
+    EXPECT_EQ(Child<QComboBox>(card, "cmbCompany")->currentText(), "1      Hale Sons");
+    EXPECT_EQ(Child<QLineEdit>(card, "txtCode")->text(), "1");
+    Child<QLineEdit>(card, "txtCode")->clear();
     type(card, "txtCode", "PARA 500");
     enter(card, "txtCode");
-    EXPECT_EQ(child<QLineEdit>(card, "txtCode")->text(), "PARA500") << "blanks are dropped";
+    EXPECT_EQ(Child<QLineEdit>(card, "txtCode")->text(), "PARA500") << "blanks are dropped";
     type(card, "txtName", "Paracetamol");
     type(card, "txtRetail", "100");
     type(card, "txtCompDisc", "15");
     enter(card, "txtCompDisc");
-    EXPECT_EQ(child<QLineEdit>(card, "txtTP")->text(), "85.000");
-    EXPECT_EQ(child<QLineEdit>(card, "txtPackPrice")->text(), "85.000");
+    EXPECT_EQ(Child<QLineEdit>(card, "txtTP")->text(), "85.000");
+    EXPECT_EQ(Child<QLineEdit>(card, "txtPackPrice")->text(), "85.000");
     type(card, "txtExtraDisc", "10");
     enter(card, "txtExtraDisc");
-    EXPECT_EQ(child<QLineEdit>(card, "txtCost")->text(), "76.500");
+    EXPECT_EQ(Child<QLineEdit>(card, "txtCost")->text(), "76.500");
     click(card, "cmdSave");
     EXPECT_EQ(messageTexts(), Rows({"Saved: Record Saved"}));
     EXPECT_EQ(rows("SELECT Code, Name, Packing, Pack, CMP, CmpSNO, Qty, Units FROM Stock"),
               Rows({"PARA500 | Paracetamol | 1x1 | 1 | 1 | 1 | 0 | 0"}));
 
     screens->open("frmAdd");
-    child<QTabWidget>(particulars, "SSTab1")->setCurrentIndex(0);
+    Child<QTabWidget>(particulars, "SSTab1")->setCurrentIndex(0);
     click(particulars, "cmdPrint");
     auto* preview = qobject_cast<ui::report::ReportPreview*>(workArea.activeSubWindow()->widget());
     ASSERT_NE(preview, nullptr);

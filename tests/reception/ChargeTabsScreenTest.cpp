@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -27,14 +28,14 @@ protected:
             " (1, 1, 'CHEST X-RAY', 900, 0), (2, 1, 'ECHO', 2500, 0), (3, 5, 'DRESSING', 300, 0),"
             " (3, 6, 'DRESSING LARGE', 450, 0), (3, 7, 'DRIP', 150, 0)");
         screen = screens->open("frmPatient");
-        QTest::keyClicks(child<QLineEdit>(screen, "PatientName"), "ali");
+        QTest::keyClicks(Child<QLineEdit>(screen, "PatientName"), "ali");
         messages.answer({true});
         click(screen, "cmdSave");
-        mrNumber = child<QLineEdit>(screen, "MRNumber")->text();
+        mrNumber = Child<QLineEdit>(screen, "MRNumber")->text();
     }
 
-    QLineEdit* edit(const char* name) { return child<QLineEdit>(screen, name); }
-    QTableWidget* grid(const char* name) { return child<QTableWidget>(screen, name); }
+    QLineEdit* edit(const char* name) { return Child<QLineEdit>(screen, name); }
+    QTableWidget* grid(const char* name) { return Child<QTableWidget>(screen, name); }
 
     // Clicks a button and returns the texts of the messages it showed.
     QStringList press(const QWidget* on, const char* button, std::initializer_list<bool> answers = {}) {
@@ -66,7 +67,7 @@ protected:
 // search list, the first updated to a quantity of 3, the second deleted, the rest saved; the detail
 // report of the special diagnostic takes a text that is saved and printed on the patient slip.
 TEST_P(ChargeTabsScreenTest, ChargesAndTheirDetailReport) {
-    auto* tabs = child<QTabWidget>(screen, "SSTab1");
+    auto* tabs = Child<QTabWidget>(screen, "SSTab1");
     ASSERT_TRUE(tabs->isTabEnabled(2) && tabs->isTabEnabled(3)) << "a saved visit takes further charges";
     EXPECT_EQ(UncaptionedInputs(*tabs->widget(2)), QStringList{});
     EXPECT_EQ(UncaptionedInputs(*tabs->widget(3)), QStringList{});
@@ -110,7 +111,7 @@ TEST_P(ChargeTabsScreenTest, ChargesAndTheirDetailReport) {
     EXPECT_EQ(GridRows(grid("GenGrid"), {0, 2, 3, 6, 7}), (Rows{"1 | 5 | DRESSING | 3 | 900"}));
     EXPECT_EQ(edit("GenTotal")->text(), "900");
     EXPECT_EQ(press(screen, "cmdSaveCharges"), QStringList{"Saved"});
-    EXPECT_FALSE(child<QPushButton>(screen, "cmdSaveCharges")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(screen, "cmdSaveCharges")->isEnabled());
 
     EXPECT_EQ(rows("SELECT LOC, Details, Qty, CAST(AmtRec AS INTEGER) FROM PAccount WHERE PRNo = ? AND LOC "
                    "IN (7, 17)"
@@ -124,11 +125,11 @@ TEST_P(ChargeTabsScreenTest, ChargesAndTheirDetailReport) {
     click(screen, "cmdAddDetails");
     ui::Screen* details = screens->find("frmDetailRep");
     ASSERT_NE(details, nullptr);
-    EXPECT_EQ(child<QLabel>(details, "lblSPLD")->text(), "CHEST X-RAY");
-    EXPECT_EQ(child<QLabel>(details, "lblName")->text(), "ALI");
-    EXPECT_EQ(child<QLabel>(details, "lblPRNo")->text(), mrNumber);
+    EXPECT_EQ(Child<QLabel>(details, "lblSPLD")->text(), "CHEST X-RAY");
+    EXPECT_EQ(Child<QLabel>(details, "lblName")->text(), "ALI");
+    EXPECT_EQ(Child<QLabel>(details, "lblPRNo")->text(), mrNumber);
     EXPECT_EQ(UncaptionedInputs(*details), QStringList{});
-    auto* text = child<QTextEdit>(details, "txtDetails");
+    auto* text = Child<QTextEdit>(details, "txtDetails");
     click(details, "cmdBold");
     QTest::keyClicks(text, "Both lungs clear, it's normal");
     EXPECT_TRUE(text->toHtml().contains("font-weight:700"));

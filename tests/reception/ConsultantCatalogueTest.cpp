@@ -3,6 +3,7 @@
 
 #include "ReceptionTest.h"
 #include <algorithm>
+#include <tuple>
 
 namespace medvale::test {
 namespace {
@@ -145,6 +146,44 @@ TEST_P(ConsultantCatalogueTest, DeleteIsRefusedWhileAVisitRefersToTheConsultant)
     EXPECT_TRUE(catalogue.remove(2, yes.ask()).done());
     EXPECT_EQ(rows("SELECT DID FROM Consultants"), Rows{"1"});
     EXPECT_EQ(rows("SELECT DID FROM RetiredConsultants"), Rows{"2"});
+}
+
+// Update loads the consultant as saved, his flags and fee as values, whatever the grid shows; a
+// consultant another desk deleted meanwhile gives nothing and stays unpicked.
+TEST_P(ConsultantCatalogueTest, PickLoadsTheSavedEntry) {
+    addConsultant(1, "DR RESTING", 12345, 300, false);
+    session().Execute("UPDATE Consultants SET Degree = NULL, PMDC = 'PM-7' WHERE DID = 1");
+    ConsultantCatalogue catalogue(session());
+    const std::optional<ConsultantEntry> picked = catalogue.pick(1);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(std::tuple(picked->id, picked->name, picked->departmentId.toLongLong(), picked->profTag,
+                         picked->degree, picked->pmdc, picked->fee, picked->active),
+              std::tuple(QString("1"), QString("DR RESTING"), 12345LL, QString("Physician"), QString(),
+                         QString("PM-7"), QString("300"), false));
+
+    ConsultantEntry renamed = *picked;
+    renamed.name = "DR AWAKE";
+    ASSERT_TRUE(catalogue.save(renamed, ScriptedAsk().ask()).done());
+    EXPECT_EQ(consultants(), Rows({"1 | DR AWAKE | 12345 | Physician | .. | PM-7 | 300 | 0"}))
+        << "the picked consultant changes in place";
+
+    EXPECT_FALSE(catalogue.pick(9));
+}
+
+// The reception's list offers a department's active consultants by name; each item carries its fee
+// as an amount besides showing it.
+TEST_P(ConsultantCatalogueTest, TheReceptionListCarriesEachFee) {
+    addDepartment(7, "Skin");
+    addConsultant(1, "DR ZED", 12345, 750);
+    addConsultant(2, "DR ABLE", 12345, 0);
+    addConsultant(3, "DR GONE", 12345, 900, false);
+    addConsultant(4, "DR ELSEWHERE", 7, 100);
+    Rows shown;
+    for (const reception::ConsultantChoice& choice :
+         ConsultantCatalogue::ActiveOfDepartment(session(), 12345))
+        shown.push_back(
+            QString("%1 | %2 | %3").arg(choice.id).arg(choice.item, choice.fee.toString()).toStdString());
+    EXPECT_EQ(shown, Rows({"2 | 2      DR ABLE      0 | 0.00", "1 | 1      DR ZED      750 | 750.00"}));
 }
 
 MEDVALE_ON_BOTH_BACKENDS(ConsultantCatalogueTest);

@@ -1,5 +1,8 @@
 #include "reception/DepartmentCatalogue.h"
 #include "ReceptionTest.h"
+#include "reception/ConsultantCatalogue.h"
+
+#include <tuple>
 
 namespace medvale::test {
 namespace {
@@ -150,6 +153,35 @@ TEST_P(DepartmentCatalogueTest, DeleteIsRefusedWhileReferredToAndAsksOtherwise) 
             EXPECT_EQ(ask.asked, QStringList{"Delete: Do you want to delete this record?"});
         }
         EXPECT_EQ(departments(), c.left);
+    }
+}
+
+// The departments and the consultants follow the flags of one section, one button per flag.
+TEST_P(DepartmentCatalogueTest, BothCataloguesEnableWhatTheirSectionGrants) {
+    using enum Flag;
+    struct Case {
+        QList<Right> granted;
+        std::tuple<bool, bool, bool, bool> saveRemoveUpdatePrint;
+    };
+    const Case cases[] = {
+        {{}, {false, false, false, false}},
+        {{S(11, RSav)}, {true, false, false, false}},
+        {{S(11, Rdlt)}, {false, true, false, false}},
+        {{S(11, REDT)}, {false, false, true, false}},
+        {{S(11, RRPt)}, {false, false, false, true}},
+        {{S(11, Rvw), S(10, RSav), S(12, Rdlt), S(1, REDT), S(2, RRPt)}, {false, false, false, false}},
+    };
+    DepartmentCatalogue departments(session());
+    reception::ConsultantCatalogue consultants(session());
+    for (const Case& c : cases) {
+        RightsMatrix rights;
+        for (const Right& right : c.granted)
+            rights.set(right, true);
+        session().values().currentRights = rights;
+        for (const reception::CatalogueControls& controls : {departments.controls(), consultants.controls()})
+            EXPECT_EQ(std::tuple(controls.save, controls.remove, controls.update, controls.print),
+                      c.saveRemoveUpdatePrint)
+                << c.granted.size();
     }
 }
 

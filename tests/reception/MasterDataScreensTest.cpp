@@ -18,19 +18,19 @@ TEST_P(MasterDataScreensTest, DepartmentsDialogSavesANameWithAnApostropheAndPrin
     addDepartment(2, "Surgery");
     ui::Screen* screen = screens->open("frmDepartment");
     EXPECT_EQ(screen->windowTitle(), "Departments");
-    EXPECT_EQ(child<QLineEdit>(screen, "Text1")->text(), "3");
+    EXPECT_EQ(Child<QLineEdit>(screen, "Text1")->text(), "3");
 
     click(screen, "cmdSave");
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].title, "Department");
     EXPECT_EQ(messages.shown()[0].text, "Enter Departments Name Please.");
 
-    QTest::keyClicks(child<QLineEdit>(screen, "Text2"), "St. Mary's Ward");
+    QTest::keyClicks(Child<QLineEdit>(screen, "Text2"), "St. Mary's Ward");
     click(screen, "cmdSave");
     EXPECT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(rows("SELECT DepID, DepName FROM Departments ORDER BY DepID"),
               Rows({"1 | GENERAL", "2 | Surgery", "3 | St. Mary's Ward"}));
-    auto* grid = child<ui::FlexGrid>(screen, "MSFlexGrid1");
+    auto* grid = Child<ui::FlexGrid>(screen, "MSFlexGrid1");
     ASSERT_EQ(grid->Rows(), 4);
     EXPECT_EQ(grid->TextMatrix(3, 2), "St. Mary's Ward");
 
@@ -45,15 +45,15 @@ TEST_P(MasterDataScreensTest, DoctorsDialogSavesPicksAndPrintsOnlyActiveConsulta
     addConsultant(1, "DR RESTING", 1, 300, false);
     ui::Screen* screen = screens->open("frmConsultants");
     EXPECT_EQ(screen->windowTitle(), "Consultants");
-    EXPECT_EQ(child<QLineEdit>(screen, "Text1")->text(), "2");
-    EXPECT_EQ(child<QLineEdit>(screen, "Text6")->text(), "0");
-    auto* department = child<QComboBox>(screen, "Combo1");
+    EXPECT_EQ(Child<QLineEdit>(screen, "Text1")->text(), "2");
+    EXPECT_EQ(Child<QLineEdit>(screen, "Text6")->text(), "0");
+    auto* department = Child<QComboBox>(screen, "Combo1");
     EXPECT_EQ(department->itemText(1), "12345      Cardiology");
     department->setCurrentIndex(1);
-    QTest::keyClicks(child<QLineEdit>(screen, "Text2"), "dr o'neil");
-    EXPECT_EQ(child<QLineEdit>(screen, "Text2")->text(), "DR O'NEIL");
-    QTest::keyClicks(child<QLineEdit>(screen, "Text3"), "Cardiologist");
-    auto* fee = child<QLineEdit>(screen, "Text6");
+    QTest::keyClicks(Child<QLineEdit>(screen, "Text2"), "dr o'neil");
+    EXPECT_EQ(Child<QLineEdit>(screen, "Text2")->text(), "DR O'NEIL");
+    QTest::keyClicks(Child<QLineEdit>(screen, "Text3"), "Cardiologist");
+    auto* fee = Child<QLineEdit>(screen, "Text6");
     fee->clear();
     QTest::keyClicks(fee, "12a345");
     EXPECT_EQ(fee->text(), "1234") << "digits only, at most four";
@@ -63,12 +63,12 @@ TEST_P(MasterDataScreensTest, DoctorsDialogSavesPicksAndPrintsOnlyActiveConsulta
         rows("SELECT DID, DName, DepID, Degree, CAST(Fee AS INTEGER), Act FROM Consultants ORDER BY DID"),
         Rows({"1 | DR RESTING | 1 |  | 300 | 0", "2 | DR O'NEIL | 12345 | .. | 1234 | 1"}));
 
-    auto* grid = child<ui::FlexGrid>(screen, "MSFlexGrid1");
+    auto* grid = Child<ui::FlexGrid>(screen, "MSFlexGrid1");
     grid->setCurrentCell(1, 1);
     click(screen, "cmdUpdate");
-    EXPECT_EQ(child<QLineEdit>(screen, "Text2")->text(), "DR RESTING");
+    EXPECT_EQ(Child<QLineEdit>(screen, "Text2")->text(), "DR RESTING");
     EXPECT_EQ(department->currentData().toInt(), 1);
-    EXPECT_EQ(child<QCheckBox>(screen, "Check1")->text(), "Active (No)");
+    EXPECT_EQ(Child<QCheckBox>(screen, "Check1")->text(), "Active (No)");
 
     click(screen, "cmdPrint");
     EXPECT_EQ(shownReport("rptConsultants"), Rows({"2 | DR O'NEIL | Cardiology | Cardiologist | .. | 1234"}));

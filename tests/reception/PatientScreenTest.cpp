@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -29,8 +30,8 @@ protected:
         screen = screens->open("frmPatient");
     }
 
-    QLineEdit* edit(const char* name) { return child<QLineEdit>(screen, name); }
-    QComboBox* list(const char* name) { return child<QComboBox>(screen, name); }
+    QLineEdit* edit(const char* name) { return Child<QLineEdit>(screen, name); }
+    QComboBox* list(const char* name) { return Child<QComboBox>(screen, name); }
     // Saves, answering the save question with `answer` when it is asked; the messages shown.
     std::vector<ShownMessage> save(std::initializer_list<bool> answers = {}) {
         messages.clear();
@@ -68,17 +69,17 @@ TEST_P(PatientScreenTest, OpdChargesReachThePatientAccountsTab) {
     session().Execute("INSERT INTO SubAccounts (SNO, ACCTID, ExpName, Amount, LDef)"
                       " VALUES (1, 3, 'CARD', 100, 1), (2, 3, 'FILE', 50, 1)");
     click(screen, "cmdClear");
-    const auto* opd = child<QTableWidget>(screen, "OPDGrid");
+    const auto* opd = Child<QTableWidget>(screen, "OPDGrid");
     EXPECT_EQ(GridRows(opd),
               (Rows{"Doctor Fee | 500 | 0 | 500", "CARD | 100 | 0 | 100", "FILE | 50 | 0 | 50"}));
     EXPECT_EQ(edit("OPDTotal")->text(), "650");
 
     messages.clear();
-    child<QTableWidget>(screen, "OPDGrid")->item(0, 2)->setText("600");
+    Child<QTableWidget>(screen, "OPDGrid")->item(0, 2)->setText("600");
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text, "Extra Large Discount.");
     // Typed into the discount cell: letters are dropped, Enter takes the discount and moves down.
-    auto* grid = child<QTableWidget>(screen, "OPDGrid");
+    auto* grid = Child<QTableWidget>(screen, "OPDGrid");
     grid->setCurrentCell(0, 2);
     grid->editItem(grid->item(0, 2));
     auto* editor = grid->viewport()->findChild<QLineEdit*>();
@@ -95,7 +96,7 @@ TEST_P(PatientScreenTest, OpdChargesReachThePatientAccountsTab) {
 
     QTest::keyClicks(edit("PatientName"), "ali");
     save({true});
-    const auto* accounts = child<QTableWidget>(screen, "AccountsGrid");
+    const auto* accounts = Child<QTableWidget>(screen, "AccountsGrid");
     EXPECT_EQ(GridRows(accounts),
               (Rows{"13-Dec-2026 | Doctor Fee | 500 | 100 | 400 | 400",
                     "13-Dec-2026 | CARD | 100 | 0 | 100 | 100", "13-Dec-2026 | FILE | 50 | 0 | 50 | 50"}));
@@ -110,12 +111,12 @@ TEST_P(PatientScreenTest, RegistersATypedPatientAndDeletesTheVisitAgain) {
     EXPECT_EQ(UncaptionedInputs(*screen), QStringList{"BloodGroup"});
     EXPECT_EQ(edit("PatientID")->text(), "1");
     EXPECT_EQ(edit("MRNumber")->text(), "202612-00001");
-    EXPECT_EQ(child<QDateEdit>(screen, "VisitDate")->text(), "13-Dec-2026");
-    EXPECT_EQ(child<QSpinBox>(screen, "DoctorNo")->value(), 1);
-    const QTabWidget* tabs = child<QTabWidget>(screen, "SSTab1");
+    EXPECT_EQ(Child<QDateEdit>(screen, "VisitDate")->text(), "13-Dec-2026");
+    EXPECT_EQ(Child<QSpinBox>(screen, "DoctorNo")->value(), 1);
+    const QTabWidget* tabs = Child<QTabWidget>(screen, "SSTab1");
     EXPECT_EQ(TabStates(*tabs), (Rows{"OPD on", "Lab Test off", "Special Diagnosting off",
                                       "OPD General Exp. off", "Patient Accounts on"}));
-    EXPECT_FALSE(child<QPushButton>(screen, "cmdDelete")->isEnabled()) << "nothing saved yet";
+    EXPECT_FALSE(Child<QPushButton>(screen, "cmdDelete")->isEnabled()) << "nothing saved yet";
 
     // The three checks of Save, in order, with their titles.
     std::vector<ShownMessage> shown = save();
@@ -155,7 +156,7 @@ TEST_P(PatientScreenTest, RegistersATypedPatientAndDeletesTheVisitAgain) {
     EXPECT_EQ(rows("SELECT PRNo, Mont, MSNO, RgDate, DSNo, DepID, DID, Age FROM PHistory"),
               Rows{"202612-00001 | Dec-2026 | 1 | 2026-12-13 | 1 | 2 | 7 | .."});
     EXPECT_EQ(edit("Age")->text(), "..");
-    EXPECT_FALSE(child<QSpinBox>(screen, "DoctorNo")->isEnabled());
+    EXPECT_FALSE(Child<QSpinBox>(screen, "DoctorNo")->isEnabled());
 
     messages.answer({true});
     click(screen, "cmdDelete");
@@ -167,12 +168,28 @@ TEST_P(PatientScreenTest, RegistersATypedPatientAndDeletesTheVisitAgain) {
     EXPECT_EQ(edit("PatientName")->text(), "ALI O'BRIEN") << "the fields stay on the screen";
 }
 
+// The fee line of a new visit is priced from the chosen consultant's list item, whichever way the
+// consultant was chosen.
+TEST_P(PatientScreenTest, TheFeeLineFollowsTheChosenConsultant) {
+    addConsultant(9, "DR ZAIN", 1, 650);
+    click(screen, "cmdClear");
+    const auto* opd = Child<QTableWidget>(screen, "OPDGrid");
+    EXPECT_EQ(GridRows(opd).front(), "Doctor Fee | 500 | 0 | 500");
+    list("Consultant")->setCurrentIndex(1);
+    EXPECT_EQ(list("Consultant")->currentText(), "9      DR ZAIN      650");
+    EXPECT_EQ(GridRows(opd).front(), "Doctor Fee | 650 | 0 | 650");
+    list("Department")->setCurrentIndex(1);
+    EXPECT_EQ(GridRows(opd).front(), "Doctor Fee | 800 | 0 | 800");
+    list("Department")->setCurrentIndex(0);
+    EXPECT_EQ(GridRows(opd).front(), "Doctor Fee | 500 | 0 | 500") << "the department's first consultant";
+}
+
 TEST_P(PatientScreenTest, PatientIdEntryNavigationAndReadOnlyVisits) {
     const qint64 pid = addVisit("202612-00001", clock().today().addDays(-1), 4, 2, 7, "SARA D'SOUZA");
     addVisit("202612-00002", clock().today(), 1, 1, 1, "TODAY");
     click(screen, "cmdClear");
     EXPECT_EQ(edit("MRNumber")->text(), "202612-00003");
-    EXPECT_EQ(child<QSpinBox>(screen, "DoctorNo")->value(), 2);
+    EXPECT_EQ(Child<QSpinBox>(screen, "DoctorNo")->value(), 2);
 
     edit("PatientID")->setText(QString::number(pid));
     QTest::keyClick(edit("PatientID"), Qt::Key_Return);
@@ -181,16 +198,16 @@ TEST_P(PatientScreenTest, PatientIdEntryNavigationAndReadOnlyVisits) {
 
     click(screen, "cmdPrevious");
     EXPECT_EQ(edit("MRNumber")->text(), "202612-00002");
-    EXPECT_TRUE(child<QPushButton>(screen, "cmdSave")->isEnabled());
-    EXPECT_FALSE(child<QPushButton>(screen, "cmdNext")->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>(screen, "cmdSave")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(screen, "cmdNext")->isEnabled());
     click(screen, "cmdPrevious");
     EXPECT_EQ(edit("MRNumber")->text(), "202612-00001");
     EXPECT_EQ(list("Department")->currentText(), "2      Women's Health");
     EXPECT_EQ(list("Consultant")->currentText(), "7      DR A'ISHA      800");
-    EXPECT_EQ(child<QSpinBox>(screen, "DoctorNo")->value(), 4);
-    EXPECT_FALSE(child<QPushButton>(screen, "cmdSave")->isEnabled()) << "yesterday's visit is read-only";
-    EXPECT_FALSE(child<QPushButton>(screen, "cmdDelete")->isEnabled());
-    EXPECT_FALSE(child<QPushButton>(screen, "cmdPrevious")->isEnabled());
+    EXPECT_EQ(Child<QSpinBox>(screen, "DoctorNo")->value(), 4);
+    EXPECT_FALSE(Child<QPushButton>(screen, "cmdSave")->isEnabled()) << "yesterday's visit is read-only";
+    EXPECT_FALSE(Child<QPushButton>(screen, "cmdDelete")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(screen, "cmdPrevious")->isEnabled());
 
     // The patient search hands over a visit to edit, or a patient for a new visit.
     screens->handOff("frmPatient", {{"SNO", 2}});

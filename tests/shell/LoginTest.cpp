@@ -10,10 +10,10 @@ protected:
         ShellTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        admin::SetAdministratorPassword(session(), AdminPassword);
-        addUser(5, "Reception Desk", HashPassword("desk'pass"), 1, {S(2, Flag::Rvw)});
-        addUser(6, "Retired Nurse", HashPassword("nurse-pass"), 0, {S(2, Flag::Rvw)});
-        addUser(7, "Old Timer", "plain-old", 1, {S(2, Flag::Rvw)});
+        admin::SetAdministratorPassword(session(), AdministratorPassword);
+        addUser(5, "Reception Desk", HashPassword("desk'pass"), {S(2, Flag::Rvw)});
+        addUser(6, "Retired Nurse", HashPassword("nurse-pass"), {S(2, Flag::Rvw)}, false);
+        addUser(7, "Old Timer", "plain-old", {S(2, Flag::Rvw)});
     }
 };
 
@@ -31,7 +31,7 @@ TEST_P(LoginTest, ChecksTheUserAgainstTheStoredPassword) {
         {"5", "  Reception Desk  ", "desk'pass", 5},
         {"5", "reception desk", "desk'pass", 5},
         {"7", "Old Timer", "plain-old", 7},
-        {"", "admin", AdminPassword, 0},
+        {"", "admin", AdministratorPassword, 0},
         {"5", "Reception Desk", "DESK'PASS", -1},
         {"0", "admin", "Tiber", -1},
     };

@@ -22,14 +22,14 @@ protected:
         ShellTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        admin::SetAdministratorPassword(session(), AdminPassword);
-        addUser(11, "No Rights", HashPassword("pass-none"), 1, {});
+        admin::SetAdministratorPassword(session(), AdministratorPassword);
+        addUser(11, "No Rights", HashPassword("pass-none"), {});
         QList<Right> every;
         for (int section = 1; section <= SectionCount; ++section)
             for (int flag = 0; flag < FlagCount; ++flag)
                 every << S(section, static_cast<Flag>(flag));
-        addUser(12, "Every Right", HashPassword("pass-all"), 1, every);
-        addUser(13, "Lab Viewer", HashPassword("pass-lab"), 1, {S(5, Rvw)});
+        addUser(12, "Every Right", HashPassword("pass-all"), every);
+        addUser(13, "Lab Viewer", HashPassword("pass-lab"), {S(5, Rvw)});
     }
 
     bool menuEnabled(const QString& caption) const {
@@ -124,6 +124,57 @@ TEST_P(MainWindowTest, ARefusedCommandShowsItsMessageAndOpensNothing) {
     EXPECT_TRUE(messages.shown().empty());
 }
 
+// Each command that needs a right, reached where the clinic reaches it (its menu entry, toolbar
+// button, pharmacy drop-down entry or dashboard button): with every right but its own it opens
+// nothing and, where it can be given at all, shows its own refusal; with every right it opens its
+// screen.
+TEST_P(MainWindowTest, EveryCommandIsRefusedWithoutItsRightAndRunsWithIt) {
+    login("11", "No Rights", "pass-none");
+    const auto reach = [this](const Command& command) {
+        // As after a login: the menus, then the dashboard with the toolbar.
+        window->ApplyMenuRights();
+        dashboard().refresh();
+        if (command.place == CommandPlace::Dashboard) {
+            QPushButton* button = dashboard().button(command.caption);
+            button->click();
+            return button->isEnabled();
+        }
+        QAction* action = window->entry(command.place, command.caption);
+        action->trigger();
+        return action->isEnabled();
+    };
+    const auto closeTarget = [this](const Command& command) {
+        if (ui::Screen* screen = window->screens().find(command.target))
+            screen->close();
+    };
+    for (const Command& command : AllCommands()) {
+        if (!command.right)
+            continue;
+        SCOPED_TRACE(command.caption.toStdString());
+        RightsMatrix allButIt = RightsMatrix::all();
+        allButIt.set(*command.right, false);
+        session().values().currentRights = allButIt;
+        messages.clear();
+        if (reach(command)) {
+            ASSERT_EQ(messages.shown().size(), 1u);
+            EXPECT_EQ(messages.shown().front().title, command.refusal.title);
+            EXPECT_EQ(messages.shown().front().text, command.refusal.text);
+        }
+        EXPECT_FALSE(command.opensScreen() && opened(command.target));
+        closeTarget(command);
+
+        session().values().currentRights = RightsMatrix::all();
+        messages.clear();
+        const bool enabled = reach(command);
+        EXPECT_TRUE(messages.shown().empty());
+        if (command.opensScreen()) {
+            EXPECT_TRUE(enabled);
+            EXPECT_TRUE(opened(command.target));
+        }
+        closeTarget(command);
+    }
+}
+
 TEST_P(MainWindowTest, ChangeDefaultPrinterStepsThroughTheWorkstationsPrinters) {
     for (const auto& [sno, name, def] :
          {std::tuple{1, "Front Desk's Laser", 1}, std::tuple{2, "Lab Thermal", 0}})
@@ -158,7 +209,7 @@ TEST_P(MainWindowTest, LogOffLocksTheMenusAndEmptiesTheLoginScreen) {
     EXPECT_TRUE(menuEnabled("Learning"));
     EXPECT_FALSE(window->findChild<QToolBar*>("Toolbar1")->isEnabled());
     for (const char* name : {"Text4", "Text2", "Text3"})
-        EXPECT_TRUE(field(name)->text().isEmpty()) << name;
+        EXPECT_TRUE(Child<QLineEdit>(&loginScreen(), name)->text().isEmpty()) << name;
     EXPECT_FALSE(session().values().loggedIn());
 }
 

@@ -20,8 +20,8 @@ protected:
         ShellTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        admin::SetAdministratorPassword(session(), AdminPassword);
-        addUser(21, "Pharmacist", HashPassword("pass-ph"), 1, {S(7, RL), S(7, RRPt)});
+        admin::SetAdministratorPassword(session(), AdministratorPassword);
+        addUser(21, "Pharmacist", HashPassword("pass-ph"), {S(7, RL), S(7, RRPt)});
         Settings(session()).write(cells::ClinicName, "Riverside Clinic");
     }
 

@@ -2,10 +2,11 @@
 
 #include "support/ScriptedMessages.h"
 #include "support/ShownReport.h"
+#include "support/WidgetFinder.h"
 #include "ui/ScreenRegistry.h"
 
+#include <QAbstractButton>
 #include <QMdiArea>
-#include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -33,13 +34,8 @@ protected:
 
     virtual void registerScreens(ui::ScreenRegistry& registry) = 0;
 
-    template <typename Widget> static Widget* child(const QWidget* screen, const QString& name) {
-        auto* widget = screen->findChild<Widget*>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
-    }
     static void click(const QWidget* screen, const QString& button) {
-        child<QPushButton>(screen, button)->click();
+        Child<QAbstractButton>(screen, button)->click();
     }
 
     // Each detail row of the report shown in the work area, its text boxes joined by " | ".
