@@ -266,6 +266,31 @@ TEST_P(PurchaseCardTest, SavingNeedsASupplierAndTheSaveRight) {
     EXPECT_EQ(rows("SELECT COUNT(*) FROM PurchM"), Rows{"0"});
 }
 
+TEST_P(PurchaseCardTest, AFailedSaveWritesNothingAndKeepsTheAutosave) {
+    // The ledger row is written last; refusing it must undo everything before it.
+    if (backend() == Backend::Sqlite) {
+        session().Execute("CREATE TRIGGER RefuseLedger BEFORE INSERT ON SuppAcc BEGIN"
+                          " SELECT RAISE(ABORT, 'ledger refused'); END");
+    } else {
+        session().Execute("CREATE FUNCTION RefuseLedger() RETURNS trigger AS $$ BEGIN"
+                          " RAISE EXCEPTION 'ledger refused'; END $$ LANGUAGE plpgsql");
+        session().Execute("CREATE TRIGGER RefuseLedger BEFORE INSERT ON SuppAcc FOR EACH ROW"
+                          " EXECUTE FUNCTION RefuseLedger()");
+    }
+    stockIn("B1", 2);
+    auto purchase = card(PurchaseKind::Invoice, {{"A", "B1", 10, 0, "90"}, {"A", "B2", 5}});
+    ScriptedAsk yes({true});
+    EXPECT_THROW(purchase->save(yes.ask()), DatabaseError);
+
+    EXPECT_FALSE(purchase->saved());
+    for (const char* table : {"PurchM", "Purchase", "PurchaseTemp", "SuppAcc"})
+        EXPECT_EQ(rows(QString("SELECT COUNT(*) FROM %1").arg(table)), Rows{"0"}) << table;
+    EXPECT_EQ(rows("SELECT Batch FROM BatchExpiry WHERE Code = 'A'"), Rows{"B1"});
+    EXPECT_EQ(count("B1"), "2");
+    EXPECT_EQ(withAmounts("SELECT TP FROM Stock WHERE Code = 'A'", {}), Rows{"0.00"});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM TempPurch"), Rows{"2"});
+}
+
 MEDVALE_ON_BOTH_BACKENDS(PurchaseCardTest);
 
 } // namespace
