@@ -136,6 +136,51 @@ bool PurchaseCard::takeSupplier(qint64 sid) {
     return true;
 }
 
+std::vector<PurchaseItem> PurchaseCard::findItems(const QString& text) {
+    const QString typed = text.trimmed();
+    if (kind_ == PurchaseKind::Invoice)
+        RunSave(session_, [&] { StockRecount(session_).RecountItem(typed); });
+    std::vector<PurchaseItem> found;
+    QSqlQuery rows = session_.Execute("SELECT Code, Name, Retail, CDisc, TP, Cost, Stax, Qty FROM Stock"
+                                      " WHERE Code = ? OR Name LIKE ? ESCAPE '!' ORDER BY Name, Code",
+                                      {typed, StartsWithPattern(typed)});
+    while (rows.next())
+        found.push_back({.code = rows.value(0).toString(),
+                         .name = rows.value(1).toString(),
+                         .retail = Money::fromSql(rows.value(2)),
+                         .companyDiscount = Money::fromSql(rows.value(3)),
+                         .tradePrice = Money::fromSql(rows.value(4)),
+                         .cost = Money::fromSql(rows.value(5)),
+                         .salesTax = Money::fromSql(rows.value(6)),
+                         .packs = rows.value(7).toLongLong()});
+    return found;
+}
+
+std::optional<Line> PurchaseCard::startLine(const QString& code) {
+    QSqlQuery item = session_.Execute(
+        "SELECT Code, Name, Retail, CDisc, TP, Stax, Disc FROM Stock WHERE Code = ?", {code.trimmed()});
+    if (!item.next())
+        return std::nullopt;
+    const auto& columns = lines_.layout().columns;
+    Line line(lines_.layout().columnCount());
+    const std::pair<int, int> cells[] = {{Code, 0}, {Name, 1}, {Retail, 2}, {CDisc, 3},
+                                         {TP, 4},   {STax, 5}, {Disc, 6}};
+    for (const auto& [column, field] : cells)
+        line.set(column, documents::CellFromSql(columns[column], item.value(field)));
+    QDate expiry = session_.clock().today().addMonths(36);
+    if (kind_ == PurchaseKind::Return) {
+        QSqlQuery batch = session_.Execute(
+            "SELECT Batch, ExpDate FROM BatchExpiry WHERE Code = ? AND Qty > 0 ORDER BY SNO, Batch",
+            {line.text(Code)});
+        if (batch.next()) {
+            line.set(Batch, batch.value(0).toString());
+            expiry = batch.value(1).toDate();
+        }
+    }
+    line.set(ExpDate, documents::CellFromSql(columns[ExpDate], expiry));
+    return line;
+}
+
 void PurchaseCard::setOnCash(bool onCash) {
     onCash_ = onCash;
     RunSave(session_, [&] {

@@ -31,6 +31,19 @@ struct PurchaseCardControls {
     bool ledger = false;
 };
 
+// An item as the item search panel lists it.
+struct PurchaseItem {
+    QString code;
+    QString name;
+    Money retail;
+    Money companyDiscount;
+    Money tradePrice;
+    Money cost;
+    Money salesTax;
+    // Packs in stock.
+    qint64 packs = 0;
+};
+
 // What rptPurch shows: its query with the bound values, and its header labels.
 struct PurchaseCardReport {
     QString sql;
@@ -84,6 +97,14 @@ public:
     void setRefNo(const QString& refNo) { refNo_ = refNo.trimmed(); }
     // The payment option, remembered as the default of both screens.
     void setOnCash(bool onCash);
+
+    // Enter in Code and the item search panel: items whose code is the text or whose name starts with
+    // it (taken literally), in name order. An invoice recounts the item of that code first.
+    std::vector<PurchaseItem> findItems(const QString& text);
+    // The line an item starts: its code, name and prices. An invoice leaves the batch blank and
+    // proposes an expiry three years ahead; a return proposes the item's oldest batch that still holds
+    // packs, with its expiry. None for an unknown code.
+    std::optional<documents::Line> startLine(const QString& code);
 
     // Commits the typed line. A return checks first that the batch still holds the packs; an item
     // that is not in the stock card is refused.

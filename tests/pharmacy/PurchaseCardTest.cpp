@@ -266,6 +266,31 @@ TEST_P(PurchaseCardTest, SavingNeedsASupplierAndTheSaveRight) {
     EXPECT_EQ(rows("SELECT COUNT(*) FROM PurchM"), Rows{"0"});
 }
 
+TEST_P(PurchaseCardTest, ItemsAreFoundLiterallyAndALineStartsWithTheItemsPricesAndBatch) {
+    session().Execute("UPDATE Stock SET Name = ?, TP = 80, Retail = 100 WHERE Code = 'A'", {"50% Dextrose"});
+    session().Execute("UPDATE Stock SET Name = ? WHERE Code = 'B'", {"500 Tabs"});
+    const auto codes = [&](PurchaseKind kind, const QString& text) {
+        std::vector<std::string> found;
+        for (const auto& item : PurchaseCard(session(), kind).findItems(text))
+            found.push_back(item.code.toStdString());
+        return found;
+    };
+    EXPECT_EQ(codes(PurchaseKind::Invoice, "50"), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(codes(PurchaseKind::Invoice, "50%"), std::vector<std::string>{"A"}) << "% is no wildcard";
+    EXPECT_EQ(codes(PurchaseKind::Return, "B"), std::vector<std::string>{"B"}) << "by its code";
+
+    clock().set(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+    stockIn("OLD", 0);
+    stockIn("NEW", 3);
+    const auto started = [&](PurchaseKind kind) {
+        const std::optional<Line> line = PurchaseCard(session(), kind).startLine("A");
+        return (line->text(Batch) + " " + line->text(ExpDate) + " " + line->text(TP)).toStdString();
+    };
+    EXPECT_EQ(started(PurchaseKind::Invoice), " Dec-2029 80.00");
+    EXPECT_EQ(started(PurchaseKind::Return), "NEW Jun-2028 80.00") << "the first batch that holds packs";
+    EXPECT_FALSE(PurchaseCard(session(), PurchaseKind::Invoice).startLine("Z"));
+}
+
 TEST_P(PurchaseCardTest, AFailedSaveWritesNothingAndKeepsTheAutosave) {
     // The ledger row is written last; refusing it must undo everything before it.
     if (backend() == Backend::Sqlite) {
