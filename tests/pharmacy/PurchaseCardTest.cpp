@@ -147,6 +147,16 @@ TEST_P(PurchaseCardTest, SaveWritesLinesBatchesPricesAndStockAndBonusIsStockButN
     EXPECT_EQ(rows("SELECT COUNT(*) FROM TempPurch"), Rows{"0"});
     EXPECT_TRUE(purchase->saved());
     EXPECT_FALSE(purchase->controls().save);
+
+    const auto printed = purchase->report();
+    ASSERT_TRUE(printed.done());
+    EXPECT_EQ(printed.value.supplier, "5 / O'Neil Traders");
+    EXPECT_EQ(printed.value.date, "13-Dec-2026");
+    EXPECT_EQ(printed.value.refNo, "");
+    EXPECT_EQ(withAmounts("SELECT SNO, Code, Qty, Bon, Net FROM (" + printed.value.sql +
+                              ") AS printed ORDER BY SNO",
+                          printed.value.values, 4),
+              (Rows{"1 | A | 10 | 2 | 900.00", "2 | A | 5 | 0 | 400.00"}));
 }
 
 TEST_P(PurchaseCardTest, LedgerRowsOfCashAndCreditCardsAndReturns) {
