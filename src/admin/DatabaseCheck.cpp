@@ -35,12 +35,15 @@ void CompareLayout(Session& session, QStringList& problems) {
             problems << QString("not part of this program's layout: %1").arg(QString::fromStdString(line));
 }
 
-void CheckSqliteIntegrity(Session& session, QStringList& problems) {
-    QSqlQuery integrity = session.Execute("PRAGMA integrity_check");
+void CheckIntegrity(Session& session, QStringList& problems) {
+    const SqlDialect& dialect = session.dialect();
+    if (dialect.integrityCheck().isEmpty())
+        return;
+    QSqlQuery integrity = session.Execute(dialect.integrityCheck());
     while (integrity.next())
         if (integrity.value(0).toString() != "ok")
             problems << "integrity: " + integrity.value(0).toString();
-    QSqlQuery keys = session.Execute("PRAGMA foreign_key_check");
+    QSqlQuery keys = session.Execute(dialect.foreignKeyCheck());
     while (keys.next())
         problems << QString("row %1 of %2 refers to a missing row of %3")
                         .arg(keys.value(1).toString(), keys.value(0).toString(), keys.value(2).toString());
@@ -51,8 +54,7 @@ void CheckSqliteIntegrity(Session& session, QStringList& problems) {
 CheckReport CheckDatabase(Session& session) {
     CheckReport report;
     CompareLayout(session, report.problems);
-    if (session.dialect().isSqlite())
-        CheckSqliteIntegrity(session, report.problems);
+    CheckIntegrity(session, report.problems);
     report.rowCounts = DatabaseBackup::CountRows(session);
     return report;
 }

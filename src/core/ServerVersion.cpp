@@ -6,17 +6,11 @@ namespace medvale {
 
 QString DetectServerVersion(Session& session) {
     try {
-        if (session.dialect().isSqlite()) {
-            QSqlQuery query = session.Execute("SELECT sqlite_version()");
-            const QStringList parts = query.next() ? query.value(0).toString().split('.') : QStringList();
-            if (parts.size() >= 2)
-                return "SQLite" + parts[0] + parts[1];
-        } else {
-            QSqlQuery query = session.Execute("SHOW server_version_num");
-            const int number = query.next() ? query.value(0).toInt() : 0;
-            if (number > 0)
-                return "PG" + QString::number(number / 10000);
-        }
+        const SqlDialect& dialect = session.dialect();
+        QSqlQuery query = session.Execute(dialect.serverVersionQuery());
+        const QString tag = query.next() ? dialect.versionTag(query.value(0)) : QString();
+        if (!tag.isEmpty())
+            return tag;
     } catch (const DatabaseError& error) {
         if (error.connectionLost())
             throw;

@@ -228,10 +228,7 @@ QSqlQuery Session::Execute(const QString& sql, const QVariantList& values) {
 
 QSqlQuery Session::newQuery() {
     QSqlQuery query(db_);
-    // Forward-only streams the rows. The PostgreSQL driver streams them one at a time over the
-    // connection, which then cannot run another statement until the rows are read; there the whole
-    // result is fetched at once so a caller may run statements while it reads.
-    query.setForwardOnly(dialect_.isSqlite());
+    query.setForwardOnly(dialect_.forwardOnlyReads());
     return query;
 }
 

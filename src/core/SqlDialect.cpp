@@ -62,6 +62,33 @@ bool SqlDialect::isConflict(const QSqlError& error) const {
     return code == "23505" || code == "40001" || code == "40P01";
 }
 
+QStringList SqlDialect::dailyUpkeep() const {
+    if (isSqlite())
+        return {"PRAGMA analysis_limit = 400", "PRAGMA optimize"};
+    return {};
+}
+
+QString SqlDialect::serverVersionQuery() const {
+    return isSqlite() ? "SELECT sqlite_version()" : "SHOW server_version_num";
+}
+
+QString SqlDialect::versionTag(const QVariant& reported) const {
+    if (isSqlite()) {
+        const QStringList parts = reported.toString().split('.');
+        return parts.size() >= 2 ? "SQLite" + parts[0] + parts[1] : QString();
+    }
+    const int number = reported.toInt();
+    return number > 0 ? "PG" + QString::number(number / 10000) : QString();
+}
+
+QString SqlDialect::integrityCheck() const {
+    return isSqlite() ? "PRAGMA integrity_check" : QString();
+}
+
+QString SqlDialect::foreignKeyCheck() const {
+    return isSqlite() ? "PRAGMA foreign_key_check" : QString();
+}
+
 QString SqlDialect::caseInsensitiveTextType() const {
     return isSqlite() ? "TEXT COLLATE NOCASE" : "CITEXT";
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 class QSqlError;
 
@@ -46,6 +48,22 @@ public:
     QString transactionStatusQuery() const;
     // The hidden column that tells apart rows of a table without a key.
     QString rowId() const { return isSqlite() ? "rowid" : "ctid"; }
+    // Whether queries read forward only, handing rows over as they are read. The PostgreSQL driver
+    // would then keep the connection busy until every row is read, so there the whole result is
+    // fetched at once and a caller may run statements while it reads.
+    bool forwardOnlyReads() const { return isSqlite(); }
+    // The statements of the daily upkeep of the server's workstation: SQLite refreshes its planner's
+    // statistics from a limited sample of each index; a PostgreSQL server analyses on its own (none).
+    QStringList dailyUpkeep() const;
+    // One row with the server's version, and its short tag for backup file names ("SQLite340",
+    // "PG15"); empty when the value cannot be read.
+    QString serverVersionQuery() const;
+    QString versionTag(const QVariant& reported) const;
+    // Checks of the stored file: one row "ok" when its pages are sound, and the rows that refer to a
+    // missing row (table, row, referenced table). Empty on PostgreSQL, whose server checks its pages
+    // and enforces foreign keys as rows are written.
+    QString integrityCheck() const;
+    QString foreignKeyCheck() const;
     // Whether a failed statement was a conflict with another writer (unique key, busy, deadlock).
     bool isConflict(const QSqlError& error) const;
 
@@ -53,6 +71,8 @@ public:
     QString integerType() const { return "INTEGER"; }
     QString moneyType() const { return "NUMERIC(18,2)"; }
     QString caseInsensitiveTextType() const;
+    // A text column a view declares by a cast; SQLite casts to plain TEXT only.
+    QString viewTextType() const { return isSqlite() ? "TEXT" : caseInsensitiveTextType(); }
     // SQLite keeps a date as ISO text "YYYY-MM-DD" under the declared type DATE.
     QString dateType() const { return "DATE"; }
     QString blobType() const;

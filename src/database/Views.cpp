@@ -26,7 +26,7 @@ QString QPatientRecord(const SqlDialect&) {
 // Beds are not kept by this system: the view has its columns and no rows.
 QString QPatBedInfo(const SqlDialect& dialect) {
     return QString("SELECT CAST(NULL AS %1) AS PID, CAST(NULL AS %2) AS BedLoc WHERE 1 = 0")
-        .arg(dialect.integerType(), dialect.isSqlite() ? "TEXT" : dialect.caseInsensitiveTextType());
+        .arg(dialect.integerType(), dialect.viewTextType());
 }
 
 QString QStaffMain(const SqlDialect&) {

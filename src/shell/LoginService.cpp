@@ -116,10 +116,8 @@ void LoginService::runDailyMaintenance() {
     if (settings.date(cells::LastMaintenanceDate) == today)
         return;
     if (session_.serverMode()) {
-        if (session_.dialect().isSqlite()) {
-            session_.Execute("PRAGMA analysis_limit = 400");
-            session_.Execute("PRAGMA optimize");
-        }
+        for (const QString& statement : session_.dialect().dailyUpkeep())
+            session_.Execute(statement);
         session_.Execute("DELETE FROM TestRepMn");
     }
     session_.Execute("DELETE FROM DoctorNoClaims WHERE RgDate < ?", {today.addDays(-1)});
