@@ -5,6 +5,7 @@
 #include "accounts/SupplierLedgerEntry.h"
 #include "ui/report/CompiledLayout.h"
 #include "ui/report/ShowReport.h"
+#include "ui/report/ValueFormat.h"
 
 static void LoadAccountsReportLayouts() {
     Q_INIT_RESOURCE(AccountsReports);
@@ -27,6 +28,8 @@ ui::report::ReportPreview* ShowExpenseReport(Session& session, QMdiArea& workAre
     layout.setLabel("Section4", "Label1", report.dateLine);
     layout.setLabel("Section4", "Label2", report.headLine);
     layout.setLabel("Section4", "Label3", report.userLine);
+    layout.setLabel("Section5", "Label13",
+                    "Total : " + ui::report::FormatValue(report.total.toString(), "#,##0"));
     return ui::report::ShowReport(workArea, session, std::move(layout), report.sql, report.values, true,
                                   true);
 }
@@ -39,7 +42,12 @@ ui::report::ReportPreview* ShowSubAccountsReport(Session& session, QMdiArea& wor
 }
 
 ui::report::ReportPreview* ShowSupplierBalances(Session& session, QMdiArea& workArea) {
-    return ui::report::ShowReport(workArea, session, Layout("rptSupp"),
+    ui::report::ReportLayout layout = Layout("rptSupp");
+    QSqlQuery total = session.Execute("SELECT SUM(Balance) FROM Supplier");
+    const Money balance = total.next() ? Money::fromSql(total.value(0)) : Money();
+    layout.setLabel("Section5", "Label8",
+                    "Total : " + ui::report::FormatValue(balance.toString(), "#,##0.00"));
+    return ui::report::ShowReport(workArea, session, std::move(layout),
                                   "SELECT SID, Name, Address, Contact, Balance FROM Supplier ORDER BY SID",
                                   {}, true, true);
 }

@@ -149,7 +149,15 @@ Outcome<NoField, ExpenseReport> ExpenseBook::report(const ExpenseCriteria& crite
     if (!session_.values().currentRights.has(ListRight))
         return Outcome<NoField, ExpenseReport>::NotPermitted();
     ExpenseReport report;
-    report.sql = listSql(criteria, report.values);
+    // The user's name where the user is known, else the number the expense was saved under.
+    report.sql =
+        "SELECT e.SNO, e.Dated, e.HD, e.Name, e.Details, e.Amount, COALESCE(u.Name, CAST(e.UID AS TEXT))"
+        " FROM (" +
+        listSql(criteria, report.values) + ") e LEFT JOIN Users u ON u.UID = e.UID ORDER BY e.SNO";
+    QVariantList totalValues;
+    QSqlQuery total =
+        session_.Execute("SELECT SUM(Amount) FROM Exp" + criteriaSql(criteria, totalValues), totalValues);
+    report.total = total.next() ? Money::fromSql(total.value(0)) : Money();
     const auto& dates = criteria.dates;
     report.dateLine = "Date  : " + (dates ? "From : " + dates->from.toString("dd/MM/yyyy") +
                                                 "   To : " + dates->to.toString("dd/MM/yyyy")
@@ -211,7 +219,11 @@ Outcome<ExpenseBook::HeadField> ExpenseBook::saveHead(std::optional<qint64> prev
 }
 
 QString ExpenseBook::listSql(const ExpenseCriteria& criteria, QVariantList& values) const {
-    QString sql = Columns + " WHERE 1 = 1";
+    return Columns + criteriaSql(criteria, values) + " ORDER BY SNO";
+}
+
+QString ExpenseBook::criteriaSql(const ExpenseCriteria& criteria, QVariantList& values) const {
+    QString sql = " WHERE 1 = 1";
     if (criteria.dates) {
         sql += " AND Dat >= ? AND Dat <= ?";
         values << criteria.dates->from << criteria.dates->to;
@@ -224,7 +236,7 @@ QString ExpenseBook::listSql(const ExpenseCriteria& criteria, QVariantList& valu
         sql += " AND UID = ?";
         values << *criteria.user;
     }
-    return sql + " ORDER BY SNO";
+    return sql;
 }
 
 ExpenseList ExpenseBook::read(const QString& sql, const QVariantList& values) {

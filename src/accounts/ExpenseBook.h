@@ -61,6 +61,8 @@ struct ExpenseReport {
     QString dateLine;
     QString headLine;
     QString userLine;
+    // The sum of the listed amounts, shown under the list.
+    Money total;
 };
 
 struct ExpenseHead {
@@ -129,6 +131,8 @@ public:
 private:
     std::optional<Money> typedAmount(const QString& text);
     QString listSql(const ExpenseCriteria& criteria, QVariantList& values) const;
+    // " WHERE ..." of the criteria, its values appended to `values`.
+    QString criteriaSql(const ExpenseCriteria& criteria, QVariantList& values) const;
     ExpenseList read(const QString& sql, const QVariantList& values);
     QString itemText(const QString& table, const QString& idField, const QString& nameField, qint64 id);
 

@@ -182,6 +182,13 @@ void CreateLaboratoryViews(Session& session) {
         EnsureView(session, view);
 }
 
+// A database an older program wrote has none of the lookup indexes; every numbering and charge
+// lookup would read whole tables without them.
+void CreateMissingIndexes(Session& session) {
+    for (const Table& table : SchemaTables())
+        EnsureIndexes(session, table);
+}
+
 std::vector<Migration> AllMigrations() {
     return {
         {1, "Visit serials follow their MR numbers", AlignVisitSerials},
@@ -203,6 +210,7 @@ std::vector<Migration> AllMigrations() {
         {14, "The access code of copying companies into suppliers has a settings row",
          AddSupplierCopyCodeRow},
         {15, "The laboratory's views of its catalogue and bills", CreateLaboratoryViews},
+        {20, "Every lookup index of the layout exists", CreateMissingIndexes},
     };
 }
 

@@ -25,13 +25,9 @@ std::string Line(const QString& text) {
 
 void DescribeTable(Session& session, const QString& table, std::vector<std::string>& lines) {
     const SqlDialect& dialect = session.dialect();
-    QStringList order;
-    for (const ColumnState& column : ColumnsOf(session, table)) {
-        order << column.name;
+    for (const ColumnState& column : ColumnsOf(session, table))
         lines.push_back(Line(QString("column %1.%2 %3%4")
                                  .arg(table, column.name, column.type, column.notNull ? " not null" : "")));
-    }
-    lines.push_back(Line(QString("order %1: %2").arg(table, order.join(", "))));
 
     QStringList key;
     QSqlQuery primary = session.Execute(dialect.primaryKeyQuery(), {table});

@@ -22,8 +22,9 @@ std::vector<ColumnState> ColumnsOf(Session& session, const QString& tableOrView)
 std::optional<ColumnState> FindColumn(Session& session, const QString& table, const QString& column);
 
 // The whole layout as sorted lines in lower case, one fact each, alike on both backends: tables with
-// their columns (types, not null, order), primary keys, unique and plain indexes (by columns, not by
-// name), foreign keys with their actions, and views with their columns.
+// their columns (types and not null; not their order, since an upgrade adds columns last), primary keys,
+// unique and plain indexes (by columns, not by name), foreign keys with their actions, and views with their
+// columns.
 std::vector<std::string> ReadCatalog(Session& session);
 
 } // namespace medvale::schema

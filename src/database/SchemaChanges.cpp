@@ -3,6 +3,7 @@
 #include "database/SchemaCatalog.h"
 #include "database/SchemaDdl.h"
 
+#include <algorithm>
 #include <map>
 
 namespace medvale::schema {
@@ -88,7 +89,34 @@ std::vector<QStringList> UniqueKeysOf(Session& session, const QString& table) {
     return keys;
 }
 
+// The column lists, in lower case and in index order, of the table's plain (not unique) indexes.
+std::vector<QStringList> PlainIndexesOf(Session& session, const QString& table) {
+    std::map<QString, QStringList> indexes;
+    QSqlQuery rows = session.Execute(session.dialect().indexesQuery(), {table});
+    while (rows.next())
+        if (rows.value(1).toInt() == 0)
+            indexes[rows.value(0).toString()] << rows.value(2).toString().toLower();
+    std::vector<QStringList> lists;
+    for (const auto& [name, columns] : indexes)
+        lists.push_back(columns);
+    return lists;
+}
+
 } // namespace
+
+void EnsureIndexes(Session& session, const Table& table) {
+    if (table.indexes.empty() || !TableExists(session, table.name))
+        return;
+    const std::vector<QStringList> present = PlainIndexesOf(session, table.name);
+    for (const Index& index : table.indexes) {
+        QStringList wanted = index.columns;
+        for (QString& column : wanted)
+            column = column.toLower();
+        if (std::find(present.begin(), present.end(), wanted) != present.end())
+            continue;
+        session.Execute(CreateIndexStatement(table, index));
+    }
+}
 
 void EnsureUniqueKey(Session& session, const QString& table, const QStringList& columns) {
     const QStringList wanted = SortedLower(columns);

@@ -26,6 +26,9 @@ bool HasNullsToFill(Session& session, const QString& table, const QString& colum
 // covers exactly them. Rows that repeat a key stop it with an error naming the table and the key, so
 // nothing is removed unseen.
 void EnsureUniqueKey(Session& session, const QString& table, const QStringList& columns);
+// Creates each lookup index of the table's definition that no plain index of the table already covers
+// with the same columns in the same order.
+void EnsureIndexes(Session& session, const Table& table);
 // Creates a view with its current definition when it is missing; fails when a table or column it
 // reads is missing.
 void EnsureView(Session& session, const View& view);

@@ -66,9 +66,13 @@ QStringList CreateTableStatements(const Table& table, const SqlDialect& dialect)
 
     QStringList statements{"CREATE TABLE " + table.name + " (\n    " + parts.join(",\n    ") + "\n)"};
     for (const Index& index : table.indexes)
-        statements << QString("CREATE INDEX IX_%1_%2 ON %1 (%3)")
-                          .arg(table.name, index.columns.join("_"), index.columns.join(", "));
+        statements << CreateIndexStatement(table, index);
     return statements;
+}
+
+QString CreateIndexStatement(const Table& table, const Index& index) {
+    return QString("CREATE INDEX IF NOT EXISTS IX_%1_%2 ON %1 (%3)")
+        .arg(table.name, index.columns.join("_"), index.columns.join(", "));
 }
 
 QString AddColumnStatement(const Table& table, const QString& column, const SqlDialect& dialect) {

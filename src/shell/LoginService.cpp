@@ -43,6 +43,9 @@ LoginResult LoginService::login(const LoginForm& form) {
         result.outcome = LoginOutcome::AdministratorPasswordNeeded;
         return result;
     }
+    // A database with an administrator password is this workstation's from now on, whether it
+    // created it or found it in its base folder (a restore, a copied-in site).
+    freshWorkstation_ = false;
     if (!checkUser(form))
         return result;
     // Two programs of one user on one workstation would share, and clear, each other's work rows.

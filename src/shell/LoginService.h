@@ -48,7 +48,8 @@ public:
     // The management button: opens the session on the login screen's mode and server. False while
     // the database has no administrator password yet.
     bool openForManagement(QString modeLabel, const QString& dataServer);
-    // This start found no local files and has not created its database yet.
+    // This start found no local files and has not yet reached a database with an administrator
+    // password (one it created, or one found in the base folder).
     bool firstStart() const { return freshWorkstation_; }
     // Sets the first administrator password of a new database (typed twice on the screen).
     void setFirstAdministratorPassword(const QString& password);

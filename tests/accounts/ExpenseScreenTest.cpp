@@ -29,10 +29,10 @@ protected:
         return texts;
     }
     // What the named label of the report header shows in the report on screen.
-    QString reportLabel(const QString& label) {
+    QString reportLabel(const QString& label, const QString& section = "Section4") {
         auto* preview = qobject_cast<ui::report::ReportPreview*>(workArea.activeSubWindow()->widget());
         const auto& report = static_cast<const ui::report::ReportDocument&>(preview->document());
-        return report.texts("Section4", label).join("");
+        return report.texts(section, label).join("");
     }
     // Opens the cell's editor, as a double click does.
     static QLineEdit* typeInto(QTableWidget* grid, int row, int column) {
@@ -96,15 +96,17 @@ TEST_P(ExpenseScreenTest, TypedExpenseIsSavedListedTotalledAndPrinted) {
     EXPECT_EQ(Child<QLabel>(screen, "lblSearchTotal")->text(), "1500");
 
     click(screen, "cmdReport");
-    EXPECT_EQ(shownReport("rptExp"), Rows({"1 | 13/12/26 | 12 | Rent | Dr. O'Neil's room | 1500 | 0"}));
+    EXPECT_EQ(shownReport("rptExp"), Rows({"1 | 13/12/26 | 12 | Rent | Dr. O'Neil's room | 1,500 | admin"}));
     EXPECT_EQ(reportLabel("Label1"), "Date  : All");
     EXPECT_EQ(reportLabel("Label2"), "Exp. Head  : All");
     EXPECT_EQ(reportLabel("Label3"), "User Name : All");
+    EXPECT_EQ(reportLabel("Label13", "Section5"), "Total : 1,500");
 
     Child<QCheckBox>(screen, "chkHead")->setChecked(true);
     Child<QComboBox>(screen, "cmbHeads")->setCurrentIndex(0);
     click(screen, "cmdReport");
     EXPECT_TRUE(shownReport("rptExp").empty()) << "no expense under head 7";
+    EXPECT_EQ(reportLabel("Label13", "Section5"), "Total : 0");
     EXPECT_EQ(reportLabel("Label2"), "Exp. Head  : 7      Tea");
     EXPECT_TRUE(messages.shown().empty());
 }

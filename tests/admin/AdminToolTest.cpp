@@ -1,6 +1,7 @@
 #include "AdminToolTest.h"
 
 #include "admin/DatabaseBackup.h"
+#include "support/OlderDatabase.h"
 
 namespace medvale::test {
 namespace {
@@ -59,6 +60,27 @@ TEST_P(AdminToolTest, CheckFindsALayoutThatDiffers) {
     ToolRun check = run({"check"}, {}, "site", name);
     EXPECT_EQ(check.exitCode, 1);
     EXPECT_TRUE(check.err.contains("testimages")) << check.err.toStdString();
+}
+
+// An older program's database has its added columns last and none of the lookup indexes; after the
+// upgrade it holds the same layout as a new one.
+TEST_P(AdminToolTest, AnUpgradedOlderDatabasePassesTheCheck) {
+    const QString name = backend() == Backend::Postgres ? newDatabaseName() : QString();
+    ASSERT_EQ(run({"init"}, "Clinic#Admin1\n", "site", name).exitCode, 0);
+    {
+        Session clinic("WS-1", toolFolder());
+        clinic.open(target("site", name));
+        MakeOlderDatabase(clinic, 1);
+    }
+    ToolRun before = run({"check"}, {}, "site", name);
+    EXPECT_EQ(before.exitCode, 1);
+    EXPECT_TRUE(before.err.contains("index phistory (pid)")) << before.err.toStdString();
+
+    ToolRun upgrade = run({"upgrade"}, {}, "site", name);
+    ASSERT_EQ(upgrade.exitCode, 0) << upgrade.err.toStdString();
+    ToolRun check = run({"check"}, {}, "site", name);
+    EXPECT_EQ(check.exitCode, 0) << check.err.toStdString();
+    EXPECT_TRUE(check.out.contains("The database is sound.")) << check.out.toStdString();
 }
 
 TEST_P(AdminToolTest, BadInputGetsAClearMessageAndExitCode) {

@@ -1,9 +1,9 @@
-#include "OlderDatabase.h"
 #include "SampleRecords.h"
 #include "core/Base64Text.h"
 #include "core/Passwords.h"
 #include "database/SchemaUpgrade.h"
 #include "support/DatabaseTest.h"
+#include "support/OlderDatabase.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
 #include "database/SchemaUpgrade.h"
-#include "OlderDatabase.h"
 #include "SampleRecords.h"
 #include "database/Migrations.h"
 #include "database/SchemaCatalog.h"
 #include "support/DatabaseTest.h"
+#include "support/OlderDatabase.h"
 
 #include <QTemporaryDir>
 
@@ -13,11 +13,6 @@ namespace {
 using namespace medvale::schema;
 
 class SchemaUpgradeTest : public DatabaseTest {};
-
-std::vector<std::string> WithoutColumnOrder(std::vector<std::string> lines) {
-    std::erase_if(lines, [](const std::string& line) { return line.starts_with("order "); });
-    return lines;
-}
 
 // The version mark as stored, "Null" when the cell is Null.
 QString MarkOf(Session& session) {
@@ -65,7 +60,7 @@ TEST_P(SchemaUpgradeTest, OlderDatabasesEndAsTheirVersionMarkSaysAndASecondRunCh
         EXPECT_FALSE(IsCreatedByProgram(db));
         if (c.stepsAB) {
             EXPECT_TRUE(outcome.complete()) << outcome.failures.join("\n").toStdString();
-            EXPECT_EQ(WithoutColumnOrder(ReadCatalog(db)), WithoutColumnOrder(fresh));
+            EXPECT_EQ(ReadCatalog(db), fresh);
             EXPECT_EQ(ValueOf(db, "SELECT Specimen FROM TestSpecimen WHERE InvNo = 100 AND Code = 'CBC'")
                           .toString(),
                       "Blood");

@@ -1,6 +1,8 @@
 #include "core/Settings.h"
 #include "shell/ShellTest.h"
 
+#include <QPushButton>
+
 namespace medvale::test {
 namespace {
 
@@ -113,6 +115,17 @@ TEST_P(LoginTest, FirstLoginOfTheDayClearsDoctorNoClaimsOfEarlierDays) {
     while (kept.next())
         days << kept.value(0).toDate();
     EXPECT_EQ(days, (QList<QDate>{today.addDays(-1), today}));
+}
+
+// The first start of a workstation whose base folder already holds a database (a restore, a
+// copied-in site): the management button opens once a login has reached that database.
+TEST_P(LoginTest, AFirstStartOnAnExistingDatabaseEnablesManagementAfterTheLogin) {
+    startWindow(true);
+    auto* management = Child<QPushButton>(&loginScreen(), "Command888");
+    EXPECT_FALSE(management->isEnabled());
+    login("5", "Reception Desk", "desk'pass");
+    ASSERT_TRUE(session().values().loggedIn());
+    EXPECT_TRUE(management->isEnabled());
 }
 
 MEDVALE_ON_BOTH_BACKENDS(LoginTest);

@@ -46,6 +46,7 @@ TEST_P(ShellReportsTest, SupplierBalancesListsEverySupplierInOrder) {
               Lines({"0 | General | Local | 000 | 0.00", "3 | Apex Medical | 9 Hill Rd | 555-3 | -250.00",
                      "7 | Zenith Pharma | 4 Dock St | 555-7 | 12,345.50"}));
     EXPECT_EQ(report.texts("Section4", "Lbsc").join("").toStdString(), "Riverside Clinic");
+    EXPECT_EQ(report.texts("Section5", "Label8").join("").toStdString(), "Total : 12,095.50");
 }
 
 TEST_P(ShellReportsTest, ExpiryReportsBatchesWithStockLeftUpToTheAlertDays) {

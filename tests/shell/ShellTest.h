@@ -18,15 +18,19 @@ protected:
     void loadHandOff(const ui::HandOff&) override {}
 };
 
-// The program's main window on the test database, with every screen a command opens standing in
-// as an empty screen, so the rights alone decide what opens.
+// The program's main window on the test database, with every screen a command or the login screen's
+// management button opens standing in as an empty screen, so the rights alone decide what opens.
 class ShellTest : public WindowTest {
 protected:
     void registerScreens(ui::ScreenRegistry& registry) override {
+        QStringList targets{"frmAdmin"};
         for (const Command& command : AllCommands())
-            if (command.opensScreen() && !registry.has(command.target))
-                registry.add(command.target, [name = command.target](const ui::ScreenContext& context) {
-                    return new StandInScreen(name, context);
+            if (command.opensScreen())
+                targets << command.target;
+        for (const QString& target : targets)
+            if (!registry.has(target))
+                registry.add(target, [target](const ui::ScreenContext& context) {
+                    return new StandInScreen(target, context);
                 });
     }
 

@@ -5,7 +5,8 @@
 namespace medvale::test {
 
 // Turns a new database into one of an older layout: without the views, without the tables and columns
-// that the versioned upgrade steps A to C add, without SchemaVersion, and with the given version mark
+// that the versioned upgrade steps A to C add (added back last, so in another column order), without
+// the lookup indexes, without SchemaVersion, and with the given version mark
 // (Null for an invalid QVariant).
 void MakeOlderDatabase(Session& session, const QVariant& mark);
 

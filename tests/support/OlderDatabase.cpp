@@ -1,6 +1,7 @@
-#include "OlderDatabase.h"
+#include "support/OlderDatabase.h"
 
 #include "database/SchemaCatalog.h"
+#include "database/Tables.h"
 #include "database/Views.h"
 
 namespace medvale::test {
@@ -32,6 +33,10 @@ void MakeOlderDatabase(Session& session, const QVariant& mark) {
             else
                 session.Execute(QString("ALTER TABLE %1 DROP COLUMN %2").arg(parts[0], parts[1]));
         }
+    for (const Table& table : SchemaTables())
+        for (const Index& index : table.indexes)
+            session.Execute(
+                QString("DROP INDEX IF EXISTS IX_%1_%2").arg(table.name, index.columns.join("_")));
     session.Execute("DROP TABLE SchemaVersion");
     session.Execute("UPDATE Info SET Valu2 = ? WHERE SNO = 26",
                     {mark.isValid() ? mark.toString() : QVariant()});
