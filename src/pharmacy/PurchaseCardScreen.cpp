@@ -6,6 +6,7 @@
 #include "documents/PurchaseLines.h"
 #include "pharmacy/PharmacyReports.h"
 #include "pharmacy/PurchaseSearchPanel.h"
+#include "ui/FlexGrid.h"
 #include "ui/FormWidgets.h"
 #include "ui/KeyFilters.h"
 #include "ui/Messages.h"
@@ -20,6 +21,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -46,6 +48,14 @@ QLineEdit* LockedField(const QString& objectName) {
     return field;
 }
 
+// Every shown column of the line grid side by side, with room for its vertical scroll bar.
+int GridWidth(const ui::FlexGrid& grid) {
+    int width = 2 * grid.frameWidth() + grid.verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < grid.columnCount(); ++column)
+        width += grid.columnWidth(column);
+    return width;
+}
+
 void ShowSavedFlag(QLabel* flag, bool saved) {
     flag->setText(saved ? "S" : "N");
     flag->setStyleSheet(saved ? "color: green; font-weight: bold;" : "color: red; font-weight: bold;");
@@ -62,6 +72,7 @@ PurchaseCardScreen::PurchaseCardScreen(const ui::ScreenContext& context, Purchas
     layout->addLayout(buildTitle());
     layout->addLayout(buildHeader());
     entry_ = new documents::LineEntryGrid(session(), card_.lines());
+    entry_->setMinimumWidth(GridWidth(*entry_->grid()));
     layout->addWidget(entry_, 1);
     layout->addLayout(buildFooter());
     buildPanels();
@@ -445,10 +456,14 @@ EnterStep PurchaseCardScreen::commitLine() {
     return committed.focus ? EnterStep::Focus(*committed.focus) : EnterStep::Stay();
 }
 
-// The net of the line being typed, as committing it would compute it.
+// The net of the line being typed, as committing it would compute it; blank while no item is typed.
 void PurchaseCardScreen::showNet() {
     const documents::LineLayout& layout = card_.lines().layout();
     Line line = typedLine();
+    if (line.text(Code).trimmed().isEmpty()) {
+        entry_->setFieldText(Net, {});
+        return;
+    }
     for (int column : {TP, Qty, Bonus, Disc, STax}) {
         const std::optional<QString> value = documents::NormalCell(layout.columns[column], line.text(column));
         if (!value) {

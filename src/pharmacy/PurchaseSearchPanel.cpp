@@ -14,8 +14,8 @@ namespace medvale::pharmacy {
 
 namespace {
 
-// Tall enough for five found rows; the line grid above keeps the rest of the screen.
-constexpr int PanelHeight = 210;
+// Tall enough for four found rows, so the line grid above keeps five lines at 1366x768.
+constexpr int PanelHeight = 160;
 
 bool IsEnter(const QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -43,10 +43,10 @@ PurchaseSearchPanel::PurchaseSearchPanel(const QString& objectName, const QStrin
     grid_->setAccessibleName(title() + " " + headers.join(", "));
     grid_->setHorizontalHeaderLabels(headers);
     grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->installEventFilter(this);
     layout->addWidget(grid_);
     hide();
@@ -63,6 +63,8 @@ void PurchaseSearchPanel::showRows(const std::vector<std::pair<QVariant, QString
         }
     }
     grid_->resizeColumnsToContents();
+    // The name takes the room the other columns leave.
+    grid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     if (grid_->rowCount() > 0)
         grid_->setCurrentCell(0, 0);
 }
