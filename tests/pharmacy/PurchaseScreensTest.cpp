@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -226,6 +227,59 @@ TEST_P(PurchaseScreensTest, BuyTwoLinesCorrectOneEditTheCardReturnPartOfItAndPri
     for (const char* expected : {"Purchase Return", "Supplier : 5 / O'Neil Traders Card No : 1",
                                  "1 PARA Paracetamol 80.00 3 0 5.00 0.00 228.00", "Total 228.00"})
         EXPECT_TRUE(printed.contains(expected)) << expected << "\n" << printed.join("\n").toStdString();
+}
+
+// The supplier and item search panels, an unknown item, and the lines of a screen closed before
+// saving brought back with their supplier.
+TEST_P(PurchaseScreensTest, SearchPanelsAndRestoreUnsaved) {
+    session().Execute(
+        "INSERT INTO Supplier (SID, Name, Address, Balance) VALUES (6, 'O''Neil Pharma', 'Quay', 0)");
+    session().Execute("UPDATE Stock SET Name = 'Amoxicillin' WHERE Code = 'PARA'");
+    ui::Screen* purchase = screens->open("frmPurch");
+    Child<QLineEdit>(purchase, "Text1")->setFocus();
+    type("o'neil");
+    ASSERT_TRUE(Child<QWidget>(purchase, "fraSupplier")->isVisible());
+    auto* suppliers = Child<QTableWidget>(purchase, "grdSupplier");
+    ASSERT_EQ(suppliers->rowCount(), 2);
+    ASSERT_EQ(focusName(), "grdSupplier");
+    QTest::keyClick(suppliers, Qt::Key_Down);
+    QTest::keyClick(suppliers, Qt::Key_Return);
+    EXPECT_FALSE(Child<QWidget>(purchase, "fraSupplier")->isVisible());
+    EXPECT_EQ(text(purchase, "Text2"), "O'Neil Traders");
+    ASSERT_EQ(focusName(), "txtCode");
+
+    type("ZZ");
+    EXPECT_EQ(messageTexts(), Rows{"New Item: Item Not found. Please add the item in stock card first."});
+    QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+    type("A");
+    ASSERT_EQ(focusName(), "fraItemName") << "Amoxicillin and Amoxil both match";
+    EXPECT_EQ(Child<QTableWidget>(purchase, "DGp2")->rowCount(), 2);
+    QTest::keyClick(focused(), Qt::Key_End);
+    QTest::keyClicks(focused(), "moxil");
+    EXPECT_EQ(Child<QTableWidget>(purchase, "DGp2")->rowCount(), 1);
+    type("");
+    type("");
+    EXPECT_EQ(text(purchase, "txtName"), "Amoxil");
+    ASSERT_EQ(focusName(), "txtBatch");
+    type("A9");
+    keep(4);
+    ASSERT_EQ(focusName(), "txtQty");
+    type("4");
+    keep(2);
+    EXPECT_EQ(gridRows(purchase), Rows{"1 AMOX A9 4 0 200.00"});
+    purchase->close();
+
+    purchase = screens->open("frmPurch");
+    EXPECT_EQ(gridRows(purchase), Rows{});
+    click(purchase, "cmdRestore");
+    EXPECT_EQ(messageTexts(), Rows{}) << "an empty card is not asked about";
+    EXPECT_EQ(gridRows(purchase), Rows{"1 AMOX A9 4 0 200.00"});
+    EXPECT_EQ(text(purchase, "Text2"), "O'Neil Traders");
+    messages.answer({false});
+    click(purchase, "cmdRestore");
+    EXPECT_EQ(messageTexts(),
+              Rows{"Not Saved: The current Purchase is not saved. Do you want to load unsaved Purchase?"});
+    EXPECT_EQ(gridRows(purchase), Rows{"1 AMOX A9 4 0 200.00"});
 }
 
 MEDVALE_ON_BOTH_BACKENDS(PurchaseScreensTest);
