@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "core/Settings.h"
+#include "pharmacy/PurchaseCard.h"
 #include "ui/report/CompiledLayout.h"
 #include "ui/report/ShowReport.h"
 
@@ -37,6 +38,22 @@ ui::report::ReportPreview* ShowCompanyList(Session& session, QMdiArea& workArea)
     return ui::report::ShowReport(workArea, session, Layout("rptCompany"),
                                   "SELECT ID, Name, Address, Contact, SHTName FROM Company ORDER BY ID", {},
                                   true, true);
+}
+
+ui::report::ReportPreview* ShowPurchaseCard(Session& session, QMdiArea& workArea, PurchaseKind kind,
+                                            const PurchaseCardReport& report) {
+    const bool invoice = kind == PurchaseKind::Invoice;
+    ui::report::ReportLayout layout = Layout(invoice ? "rptPurch" : "rptPurchRet");
+    layout.setLabel("Section4", "Label7", report.supplier);
+    layout.setLabel("Section4", "Label14", report.card);
+    layout.setLabel("Section4", "Label15", report.date);
+    if (invoice) {
+        layout.setLabel("Section4", "Label19", {});
+        layout.setLabel("Section4", "Label21", report.refNo);
+    }
+    layout.setLabel("Section5", "Label18", report.total);
+    return ui::report::ShowReport(workArea, session, std::move(layout), report.sql, report.values, true,
+                                  true);
 }
 
 } // namespace medvale::pharmacy

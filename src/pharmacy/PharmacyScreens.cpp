@@ -1,6 +1,7 @@
 #include "pharmacy/PharmacyScreens.h"
 
 #include "pharmacy/ParticularsScreen.h"
+#include "pharmacy/PurchaseCardScreen.h"
 #include "pharmacy/StockCardScreen.h"
 #include "ui/ScreenRegistry.h"
 
@@ -10,6 +11,12 @@ void RegisterPharmacyScreens(ui::ScreenRegistry& screens) {
     screens.add("frmAdd", [](const ui::ScreenContext& context) { return new ParticularsScreen(context); });
     screens.add("frmStockCard",
                 [](const ui::ScreenContext& context) { return new StockCardScreen(context); });
+    screens.add("frmPurch", [](const ui::ScreenContext& context) {
+        return new PurchaseCardScreen(context, PurchaseKind::Invoice);
+    });
+    screens.add("frmPurchRet", [](const ui::ScreenContext& context) {
+        return new PurchaseCardScreen(context, PurchaseKind::Return);
+    });
 }
 
 } // namespace medvale::pharmacy

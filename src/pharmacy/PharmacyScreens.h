@@ -6,7 +6,7 @@ class ScreenRegistry;
 
 namespace medvale::pharmacy {
 
-// Adds the pharmacy screens: frmAdd, frmStockCard.
+// Adds the pharmacy screens: frmAdd, frmStockCard, frmPurch, frmPurchRet.
 void RegisterPharmacyScreens(ui::ScreenRegistry& screens);
 
 } // namespace medvale::pharmacy

@@ -90,7 +90,8 @@ PurchaseCardControls PurchaseCard::controls() const {
     return {.save = has(Flag::RSav) && !saved_,
             .print = has(Flag::RRPt) && (saved_ || loaded_),
             .editCard = has(Flag::RF),
-            .ledger = has(Flag::RL)};
+            .ledger = has(Flag::RL),
+            .restore = kind_ == PurchaseKind::Invoice || has(Flag::RL)};
 }
 
 Money PurchaseCard::total() const {
@@ -210,21 +211,40 @@ qint64 PurchaseCard::returnablePacks(const QString& code, const QString& batch) 
     return packs;
 }
 
+BatchProposal PurchaseCard::proposeBatch(const QString& code, const QString& batch) {
+    const auto& columns = lines_.layout().columns;
+    QSqlQuery stored =
+        session_.Execute("SELECT ExpDate, Retail FROM BatchExpiry WHERE Code = ? AND Batch = ?",
+                         {code.trimmed(), batch.trimmed()});
+    if (stored.next())
+        return {.expiry = documents::CellFromSql(columns[ExpDate], stored.value(0)),
+                .retail = documents::CellFromSql(columns[Retail], stored.value(1))};
+    return {.expiry = documents::CellFromSql(columns[ExpDate], session_.clock().today().addMonths(36)),
+            .retail = std::nullopt};
+}
+
+LineOutcome PurchaseCard::checkReturnPacks(const Line& typed) {
+    const QString code = typed.text(Code).trimmed();
+    if (kind_ != PurchaseKind::Return || code.isEmpty())
+        return LineOutcome::Done();
+    const auto& columns = lines_.layout().columns;
+    const std::optional<QString> batch = documents::NormalCell(columns[Batch], typed.text(Batch));
+    const std::optional<QString> qty = documents::NormalCell(columns[Qty], typed.text(Qty));
+    const std::optional<QString> bonus = documents::NormalCell(columns[Bonus], typed.text(Bonus));
+    if (!batch || batch->isEmpty() || !qty || !bonus)
+        return LineOutcome::Done();
+    const qint64 packs = returnablePacks(code, *batch);
+    if (qty->toLongLong() + bonus->toLongLong() > packs)
+        return LineOutcome::Stop("Less Qty", LessQty(packs), Qty);
+    return LineOutcome::Done();
+}
+
 LineOutcome PurchaseCard::commit(Line typed, const Ask& ask) {
     if (saved_)
         return LineOutcome::Stop("Saved", SavedMessage, Code);
-    const auto& columns = lines_.layout().columns;
+    if (LineOutcome refused = checkReturnPacks(typed); !refused.done())
+        return refused;
     const QString code = typed.text(Code).trimmed();
-    if (kind_ == PurchaseKind::Return && !code.isEmpty()) {
-        const std::optional<QString> batch = documents::NormalCell(columns[Batch], typed.text(Batch));
-        const std::optional<QString> qty = documents::NormalCell(columns[Qty], typed.text(Qty));
-        const std::optional<QString> bonus = documents::NormalCell(columns[Bonus], typed.text(Bonus));
-        if (batch && !batch->isEmpty() && qty && bonus) {
-            const qint64 packs = returnablePacks(code, *batch);
-            if (qty->toLongLong() + bonus->toLongLong() > packs)
-                return LineOutcome::Stop("Less Qty", LessQty(packs), Qty);
-        }
-    }
     if (!code.isEmpty() && CountRecords(session_, "Stock", "Code = ?", {code}) == 0)
         return LineOutcome::Stop("No Item found", QString("Item with code : %1 does not exist").arg(code),
                                  Code);
@@ -511,7 +531,39 @@ Outcome<NoField, PurchaseCardReport> PurchaseCard::report() const {
         .supplier = supplier_ ? QString("%1 / %2").arg(supplier_->sid).arg(supplier_->name) : QString(),
         .card = QString::number(card_),
         .date = QLocale::c().toString(date_, "dd-MMM-yyyy"),
-        .refNo = refNo_};
+        .refNo = refNo_,
+        .total = total().toString()};
+    return Result::Done(std::move(report));
+}
+
+Outcome<> PurchaseCard::restoreUnsaved() {
+    clear();
+    Outcome<> restored = lines_.restore();
+    if (!restored.done())
+        return restored;
+    if (const QVariant sid = lines_.header().value("SID"); !sid.isNull())
+        takeSupplier(sid.toLongLong());
+    setHeaderOfLines();
+    return restored;
+}
+
+Outcome<NoField, accounts::SupplierLedgerReport> PurchaseCard::ledgerReport() {
+    using Result = Outcome<NoField, accounts::SupplierLedgerReport>;
+    if (!has(Flag::RL))
+        return Result::NotPermitted();
+    if (!supplier_)
+        return Result::Stop("Supplier", "Enter Supplier Code Please");
+    const qint64 sid = supplier_->sid;
+    Money balance;
+    RunSave(session_, [&] { balance = suppliers_.RecomputeSupplierBalance(sid); });
+    supplier_->balance = balance;
+    accounts::SupplierLedgerReport report{
+        .sql = "SELECT Dat, Details, BillTot, Credit, Balance, debit AS Debit, Entry, Ret FROM SuppAcc"
+               " WHERE SID = ? ORDER BY Dat, Entry, SNO",
+        .values = {sid},
+        .openingLine = {},
+        .supplierLine = QString("Supplier : %1 / %2").arg(sid).arg(supplier_->name),
+        .balanceLine = "Final Balance Rs : " + balance.toString()};
     return Result::Done(std::move(report));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/SupplierAccounts.h"
+#include "accounts/SupplierLedgerEntry.h"
 #include "core/Money.h"
 #include "core/Outcome.h"
 #include "core/Rights.h"
@@ -29,6 +30,16 @@ struct PurchaseCardControls {
     bool editCard = false;
     // "R" and "A": the supplier's ledger.
     bool ledger = false;
+    // "&Restore Unsaved".
+    bool restore = false;
+};
+
+// What Enter in Batch proposes for the rest of the line.
+struct BatchProposal {
+    // "MMM-yyyy": the stored batch's expiry, or three years ahead for a new batch.
+    QString expiry;
+    // "0.00": the stored batch's retail price; none for a new batch.
+    std::optional<QString> retail;
 };
 
 // An item as the item search panel lists it.
@@ -52,6 +63,8 @@ struct PurchaseCardReport {
     QString card;
     QString date;
     QString refNo;
+    // "0.00": the sum of the lines' net amounts.
+    QString total;
 };
 
 // frmPurch ("Purchase Section") and frmPurchRet ("Purchase Return"): a card of lines bought from or
@@ -105,6 +118,12 @@ public:
     // proposes an expiry three years ahead; a return proposes the item's oldest batch that still holds
     // packs, with its expiry. None for an unknown code.
     std::optional<documents::Line> startLine(const QString& code);
+    // Enter in Batch: the expiry and retail price of the item's batch as stored, or a new batch's
+    // expiry.
+    BatchProposal proposeBatch(const QString& code, const QString& batch);
+    // A return's check of Enter in Qty and of every commit: the batch must still hold the packs typed
+    // (Qty + Bonus). Always done on an invoice, and while the line is not complete enough to check.
+    documents::LineOutcome checkReturnPacks(const documents::Line& typed);
 
     // Commits the typed line. A return checks first that the batch still holds the packs; an item
     // that is not in the stock card is refused.
@@ -115,8 +134,14 @@ public:
     // "&Save": asks, then writes the card in one transaction. Done with the card's number.
     Outcome<Field, qint64> save(const Ask& ask);
 
+    // "&Restore Unsaved": a new card with the lines of this user's autosave rows on this
+    // workstation and the supplier they were typed for.
+    Outcome<> restoreUnsaved();
+
     // "&Pint": the saved card's lines.
     Outcome<NoField, PurchaseCardReport> report() const;
+    // "R": the chosen supplier's ledger (the RL right).
+    Outcome<NoField, accounts::SupplierLedgerReport> ledgerReport();
 
 private:
     using BatchKey = std::pair<QString, QString>;

@@ -10,6 +10,7 @@ namespace {
 
 using namespace documents::PurchaseColumn;
 using documents::Line;
+using pharmacy::BatchProposal;
 using pharmacy::PurchaseCard;
 using pharmacy::PurchaseKind;
 using Rows = std::vector<std::string>;
@@ -324,6 +325,42 @@ TEST_P(PurchaseCardTest, AFailedSaveWritesNothingAndKeepsTheAutosave) {
     EXPECT_EQ(count("B1"), "2");
     EXPECT_EQ(withAmounts("SELECT TP FROM Stock WHERE Code = 'A'", {}), Rows{"0.00"});
     EXPECT_EQ(rows("SELECT COUNT(*) FROM TempPurch"), Rows{"2"});
+}
+
+TEST_P(PurchaseCardTest, AnUnsavedCardComesBackWithItsSupplierAndTheLedgerReportShowsItsBalance) {
+    { auto interrupted = card(PurchaseKind::Invoice, {{"A", "B1", 2}, {"B", "B1", 3}}); }
+    PurchaseCard restored(session(), PurchaseKind::Invoice);
+    ASSERT_TRUE(restored.restoreUnsaved().done());
+    ASSERT_TRUE(restored.supplier());
+    EXPECT_EQ(restored.supplier()->name, "O'Neil Traders");
+    EXPECT_EQ(restored.total().toString(), "500.00");
+    EXPECT_FALSE(restored.loaded());
+    save(restored);
+
+    PurchaseCard nothingLeft(session(), PurchaseKind::Invoice);
+    EXPECT_EQ(nothingLeft.restoreUnsaved().notice.text, "Record does not exist");
+    EXPECT_EQ(nothingLeft.ledgerReport().notice.text, "Enter Supplier Code Please");
+    ASSERT_TRUE(nothingLeft.chooseSupplier(Supplier).done());
+    const auto ledger = nothingLeft.ledgerReport();
+    ASSERT_TRUE(ledger.done());
+    EXPECT_EQ(ledger.value.supplierLine, "Supplier : 5 / O'Neil Traders");
+    EXPECT_EQ(ledger.value.balanceLine, "Final Balance Rs : 500.00");
+    EXPECT_EQ(rows(ledger.value.sql, ledger.value.values).size(), 1u);
+    session().values().currentRights = RightsMatrix();
+    EXPECT_EQ(nothingLeft.ledgerReport().notice.title, refusals::PermissionNotGranted.title);
+}
+
+TEST_P(PurchaseCardTest, ABatchProposesItsStoredExpiryAndRetailAndANewBatchThreeYearsAhead) {
+    clock().set(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+    stockIn("B1", 2);
+    session().Execute("UPDATE BatchExpiry SET Retail = 120 WHERE Code = 'A' AND Batch = 'B1'");
+    PurchaseCard purchase(session(), PurchaseKind::Invoice);
+    const BatchProposal stored = purchase.proposeBatch("A", " B1 ");
+    EXPECT_EQ(stored.expiry, "Jun-2028");
+    EXPECT_EQ(stored.retail, "120.00");
+    const BatchProposal fresh = purchase.proposeBatch("A", "B9");
+    EXPECT_EQ(fresh.expiry, "Dec-2029");
+    EXPECT_FALSE(fresh.retail);
 }
 
 MEDVALE_ON_BOTH_BACKENDS(PurchaseCardTest);
