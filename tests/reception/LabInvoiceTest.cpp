@@ -181,6 +181,23 @@ TEST_P(LabInvoiceTest, SavingAgainKeepsEnteredResults) {
     EXPECT_EQ(account(3, {"Code", "RefNo"}), (Rows{"CBC | 1", "CBX | 2"}));
 }
 
+// Deleting the first test renumbers the others: their result lines and pending alerts move to the new
+// serials, so the laboratory's result entry, which removes an alert by its test's serial, still finds
+// them.
+TEST_P(LabInvoiceTest, AlertsFollowTheirTestsWhenLinesAreRenumbered) {
+    LabInvoice desk(session());
+    desk.load(visit());
+    ASSERT_TRUE(add(desk, "CBC").done());
+    ASSERT_TRUE(add(desk, "ESR").done());
+    ASSERT_TRUE(desk.save().done());
+    ASSERT_TRUE(remove(desk, "CBC").done());
+    ASSERT_TRUE(desk.save().done());
+    EXPECT_EQ(labTests(1), (Rows{"1 | 1 | 2 | ESR | 1 | 1 | 10 | ... | Y | 0"}));
+    EXPECT_EQ(alerts(), (Rows{"1 | " + MrNumber.toStdString() + " | ESR | 1 | ESR WESTERGREN | 1"}));
+    enterResult(1, 1, "30");
+    EXPECT_TRUE(alerts().empty());
+}
+
 // Two desks shown the same proposed number for two visits save two invoices, each under its own visit
 // with its own lines; neither desk can take over the other's invoice, and a pending alert of another
 // invoice stays.

@@ -124,6 +124,14 @@ TEST_P(LabTestTabScreenTest, BooksTwoTestsOnARegisteredVisit) {
     ASSERT_EQ(invoices->count(), 1);
     EXPECT_EQ(invoices->item(0)->text(), "1");
     EXPECT_EQ(edit("AccountsTotal")->text(), "1250") << "the fee and the lab charges";
+
+    click(screen, "cmdClear");
+    EXPECT_EQ(Child<QTableWidget>(screen, "LabGrid")->rowCount(), 0);
+    EXPECT_EQ(edit("txtLabNo")->text(), "2") << "a new visit's proposed invoice";
+    click(screen, "cmdPrevious");
+    EXPECT_EQ(edit("MRNumber")->text().toStdString(), mrNumber);
+    EXPECT_EQ(edit("txtLabNo")->text(), "1");
+    EXPECT_EQ(Child<QTableWidget>(screen, "LabGrid")->rowCount(), 2) << "the visit's invoice loads with it";
 }
 
 MEDVALE_ON_BOTH_BACKENDS(LabTestTabScreenTest);
