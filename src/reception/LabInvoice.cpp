@@ -22,9 +22,6 @@ Money AmountOf(const QString& text) {
     return typed.isEmpty() ? Money() : Money::parse(typed).value_or(Money());
 }
 
-// What a save found and did, for the desk to follow once the transaction is over.
-enum class Saved { Written, Removed, ChangedElsewhere, ResultEntered };
-
 } // namespace
 
 const QStringList LabInvoice::Specimens{".", "Urine", "Blood"};
@@ -327,6 +324,24 @@ void LabInvoice::removeInvoice(qint64 invoiceNo) {
     writer_.remove(invoiceNo, visit_.mrNumber);
 }
 
+// Whether the saved invoice may be written over: it is still the visit's as this desk read it, and
+// no test the desk deleted, nor any test of an emptied invoice, has a result entered meanwhile.
+LabInvoice::Saved LabInvoice::checkSaved(qint64 invoiceNo, const std::map<QString, qint64>& stored,
+                                         const std::set<QString>& removed, bool emptied) {
+    std::set<QString> tokens;
+    for (const auto& [token, serial] : stored)
+        tokens.insert(token);
+    if (tokens != read_ ||
+        !RecordExists(session_, "Lab", "InvNo", "InvNo = ? AND PRNo = ?", {invoiceNo, visit_.mrNumber}))
+        return Saved::ChangedElsewhere;
+    for (const QString& token : removed)
+        if (resultEntered(token))
+            return Saved::ResultEntered;
+    if (emptied && writer_.hasResults(invoiceNo))
+        return Saved::ResultEntered;
+    return Saved::Written;
+}
+
 Outcome<> LabInvoice::save() {
     if (!session_.values().currentRights.has(SaveRight))
         return Outcome<>::NotPermitted();
@@ -353,27 +368,13 @@ Outcome<> LabInvoice::save() {
         if (exists_) {
             invoiceNo = number_;
             previous = accountSerials(invoiceNo);
-            std::set<QString> stored;
-            for (const auto& [token, serial] : previous)
-                stored.insert(token);
-            if (stored != read_ || !RecordExists(session_, "Lab", "InvNo", "InvNo = ? AND PRNo = ?",
-                                                 {invoiceNo, visit_.mrNumber})) {
-                saved = Saved::ChangedElsewhere;
-                return;
-            }
             std::set<QString> removed = read_;
             for (const LabLine& line : current)
                 removed.erase(line.token);
-            for (const QString& token : removed)
-                if (resultEntered(token)) {
-                    saved = Saved::ResultEntered;
-                    return;
-                }
+            saved = checkSaved(invoiceNo, previous, removed, current.empty());
+            if (saved != Saved::Written)
+                return;
             if (current.empty()) {
-                if (writer_.hasResults(invoiceNo)) {
-                    saved = Saved::ResultEntered;
-                    return;
-                }
                 removeInvoice(invoiceNo);
                 saved = Saved::Removed;
                 return;

@@ -104,6 +104,9 @@ public:
     Outcome<> save();
 
 private:
+    // What a save found and did, for the desk to follow once the transaction is over.
+    enum class Saved { Written, Removed, ChangedElsewhere, ResultEntered };
+
     QVariantList scope() const;
     qint64 proposedNumber();
     // This desk's lines become those of the visit's invoice; the tokens of its account rows.
@@ -114,6 +117,8 @@ private:
     void writeAccount(qint64 invoiceNo, const std::vector<LabLine>& current, const std::set<QString>& removed,
                       const QVariant& consultant);
     void removeInvoice(qint64 invoiceNo);
+    Saved checkSaved(qint64 invoiceNo, const std::map<QString, qint64>& stored,
+                     const std::set<QString>& removed, bool emptied);
 
     Session& session_;
     LabInvoiceWriter writer_;
