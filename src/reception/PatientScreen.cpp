@@ -3,6 +3,7 @@
 #include "reception/ConsultantCatalogue.h"
 #include "reception/DepartmentCatalogue.h"
 #include "reception/GeneralChargesTab.h"
+#include "reception/LabTestTab.h"
 #include "reception/OpdChargesTab.h"
 #include "reception/PatientAccountsTab.h"
 #include "reception/SpecialDiagnosticsTab.h"
@@ -30,9 +31,6 @@
 namespace medvale::reception {
 
 namespace {
-
-// The lab invoice tab comes with the lab work.
-const QString LabTab = "Lab Test";
 
 void SetText(QComboBox* list, const QString& text) {
     const int index = list->findText(text.trimmed().isEmpty() ? text : text.trimmed(), Qt::MatchFixedString);
@@ -236,6 +234,7 @@ QWidget* PatientScreen::buildButtons() {
     connect(refresh, &QPushButton::clicked, this, [this] {
         runGuarded([this] {
             chargesLoaded(registration_.reloadCharges());
+            lab_->reloadInvoice();
             specials_->showVisit(chargeVisit(), true);
         });
     });
@@ -251,8 +250,10 @@ QTabWidget* PatientScreen::buildTabs() {
     opd_ = new OpdChargesTab;
     connect(opd_, &OpdChargesTab::discountTyped, this, &PatientScreen::discountTyped);
     tabs_->addTab(opd_, "OPD");
-    tabs_->setTabEnabled(tabs_->addTab(new QWidget, LabTab), false);
     const ui::ScreenContext context{session(), screens()};
+    lab_ = new LabTestTab(context);
+    tabs_->addTab(lab_, "Lab Test");
+    connect(lab_, &LabTestTab::accountChanged, this, &PatientScreen::refreshCharges);
     specials_ = new SpecialDiagnosticsTab(context);
     tabs_->addTab(specials_, "Special Diagnosting");
     general_ = new GeneralChargesTab(context);
@@ -529,9 +530,10 @@ ChargeVisit PatientScreen::chargeVisit() const {
 
 void PatientScreen::showChargeTabs(bool reload) {
     const ChargeVisit visit = chargeVisit();
+    lab_->showVisit(visit, reload);
     specials_->showVisit(visit, reload);
     general_->showVisit(visit, reload);
-    for (QWidget* tab : std::initializer_list<QWidget*>{specials_, general_})
+    for (QWidget* tab : std::initializer_list<QWidget*>{lab_, specials_, general_})
         tabs_->setTabEnabled(tabs_->indexOf(tab), visit.saved);
 }
 

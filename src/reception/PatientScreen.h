@@ -14,14 +14,15 @@ class QTabWidget;
 namespace medvale::reception {
 
 class GeneralChargesTab;
+class LabTestTab;
 class OpdChargesTab;
 class PatientAccountsTab;
 class SpecialDiagnosticsTab;
 
 // frmPatient, "Registration Form": the reception screen. Its upper half registers a patient and one
 // visit on VisitRegistration. Of the lower half's tabs, "OPD" shows the visit's consultation charges,
-// "Special Diagnosting" and "OPD General Exp." charge a saved visit further, and "Patient Accounts"
-// lists its account rows; the lab invoice tab is shown disabled.
+// "Lab Test" books laboratory tests for a saved visit, "Special Diagnosting" and "OPD General Exp."
+// charge it further, and "Patient Accounts" lists its account rows.
 //
 // It takes a hand-off of {"SNO": visit serial} (loads that visit, as the search for editing does) or
 // {"PID": patient id} (a new visit for the patient, as Enter in "Patient ID:").
@@ -61,8 +62,8 @@ private:
     void consultantChosen();
     void discountTyped(const ChargeLine& line, const QString& text);
     void refreshCharges();
-    // The special diagnostics and general charges of the visit shown; with `reload` their lines are
-    // read again from its account.
+    // The lab invoice, special diagnostics and general charges of the visit shown; with `reload` their
+    // lines are read again from its account.
     void showChargeTabs(bool reload);
     ChargeVisit chargeVisit() const;
 
@@ -102,6 +103,7 @@ private:
     QPushButton* next_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     OpdChargesTab* opd_ = nullptr;
+    LabTestTab* lab_ = nullptr;
     PatientAccountsTab* accounts_ = nullptr;
     SpecialDiagnosticsTab* specials_ = nullptr;
     GeneralChargesTab* general_ = nullptr;
