@@ -474,11 +474,12 @@ void WriteReception(Session& session) {
                {"DID", "DName", "Degree", "PMDC", "profTag", "DLoc", "Fee", "DepID", "Act"},
                {doctor.id, doctor.name, doctor.degree, doctor.registration, doctor.tag, doctor.room,
                 Amount(doctor.fee), doctor.department, doctor.active ? 1 : 0});
-    // SNO is the table's key on its own, so the numbers run on across the titles.
-    int number = 0;
+    // Items are numbered within their title, as the catalogue numbers them.
+    std::map<int, int> lastOfTitle;
     for (const SubAccount& charge : SubAccounts)
         Insert(session, "SubAccounts", {"SNO", "ACCTID", "ExpName", "Amount", "LDef"},
-               {++number, charge.title, charge.name, Amount(charge.amount), charge.everyVisit ? 1 : 0});
+               {++lastOfTitle[charge.title], charge.title, charge.name, Amount(charge.amount),
+                charge.everyVisit ? 1 : 0});
     for (const ExpenseHead& head : ExpenseHeads)
         Insert(session, "ExpHead", {"EHd", "HName"}, {head.id, head.name});
 }

@@ -116,6 +116,7 @@ void UsersTab::fillGrid() {
         {Number, 600}, {Name, 2000}, {Address, 2400}, {Contact, 1500}, {IsActive, 800}};
     for (const auto& [column, twips] : widths)
         grid_->setColWidth(column, twips);
+    grid_->WidenToColumns();
     for (int row = 1; row < grid_->Rows(); ++row)
         grid_->item(row, IsActive)->setTextAlignment(Qt::AlignCenter);
 }

@@ -62,6 +62,8 @@ void CatalogueDialog::build(QFormLayout* form, const QString& gridCaption) {
 
     setFixedSize(size_);
     setMainFrame(frame);
+    // The form and the grid take the dialog's whole width.
+    QWidget::layout()->setAlignment(frame, {});
 }
 
 void CatalogueDialog::load() {

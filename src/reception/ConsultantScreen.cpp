@@ -19,7 +19,8 @@ namespace medvale::reception {
 
 namespace {
 
-constexpr QSize DialogSize{900, 600};
+// Wide enough for every column of the grid.
+constexpr QSize DialogSize{1010, 600};
 // The grid's column widths in twips, the hidden serial column first.
 constexpr int ColumnWidths[] = {0, 600, 2760, 0, 1650, 2670, 2175, 2085, 1035, 600};
 
@@ -72,6 +73,7 @@ void ConsultantScreen::refreshGrid() {
     ui::FillGrid(session(), ConsultantCatalogue::GridSql, grid());
     for (int column = 1; column < static_cast<int>(std::size(ColumnWidths)); ++column)
         grid()->setColWidth(column, ColumnWidths[column]);
+    grid()->WidenToColumns();
 }
 
 void ConsultantScreen::save() {

@@ -46,6 +46,7 @@ void DepartmentScreen::refreshGrid() {
     ui::FillGrid(session(), DepartmentCatalogue::ListSql, grid());
     grid()->setColWidth(1, IdWidth);
     grid()->setColWidth(2, NameWidth);
+    grid()->WidenToColumns();
 }
 
 void DepartmentScreen::save() {

@@ -27,6 +27,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace medvale::reception {
 
@@ -81,12 +82,12 @@ void PatientScreen::build() {
     layout->addWidget(ui::widgets::Heading("RECEIPTION SECTION", "lblHeading"), 0, Qt::AlignHCenter);
     layout->addWidget(buildNumbers());
 
+    // The record's frames side by side keep the upper half low, so that the tabs below keep their
+    // lines in sight on a screen of 768 lines.
     auto* upper = new QHBoxLayout;
-    upper->addWidget(buildPatient(), 2);
-    auto* right = new QVBoxLayout;
-    right->addWidget(buildConsultant());
-    right->addWidget(buildAttendant());
-    upper->addLayout(right, 1);
+    upper->addWidget(buildPatient(), 5);
+    upper->addWidget(buildConsultant(), 3);
+    upper->addWidget(buildAttendant(), 2);
     layout->addLayout(upper);
     layout->addWidget(buildButtons());
     layout->addWidget(buildTabs(), 1);
@@ -96,6 +97,7 @@ void PatientScreen::build() {
 QWidget* PatientScreen::buildNumbers() {
     auto* numbers = new QWidget;
     auto* row = new QHBoxLayout(numbers);
+    row->setContentsMargins(0, 0, 0, 0);
     patientId_ = ui::widgets::Field("PatientID");
     patientId_->setMaxLength(9);
     ui::InstallKeyFilter(patientId_, ui::DigitsOnlyKey);
@@ -128,8 +130,8 @@ QWidget* PatientScreen::buildNumbers() {
 }
 
 QWidget* PatientScreen::buildPatient() {
-    QFormLayout* form = nullptr;
-    QGroupBox* frame = Frame("Patient Info", form);
+    auto* frame = new QGroupBox("Patient Info");
+    auto* columns = new QGridLayout(frame);
     name_ = ui::widgets::Field("PatientName");
     ui::widgets::CapitalLetters(name_);
     gender_ = ui::widgets::FixedList("Gender", VisitRegistration::Genders);
@@ -143,6 +145,9 @@ QWidget* PatientScreen::buildPatient() {
     cnic_->setMaxLength(EmptyCnic.size());
     cnic_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9-]*"), cnic_));
     connect(cnic_, &QLineEdit::textEdited, this, &PatientScreen::cnicEdited);
+    // Two columns of fields, filled top to bottom.
+    constexpr int RowsPerColumn = 5;
+    int at = 0;
     for (const auto& [caption, field] :
          std::initializer_list<std::pair<const char*, QWidget*>>{{"Name:", name_},
                                                                  {"Gender:", gender_},
@@ -152,8 +157,14 @@ QWidget* PatientScreen::buildPatient() {
                                                                  {"Blood Group:", bloodGroup_},
                                                                  {"Remarks:", remarks_},
                                                                  {"Address:", address_},
-                                                                 {"CNIC #", cnic_}})
-        form->addRow(ui::widgets::Caption(caption, field), field);
+                                                                 {"CNIC #", cnic_}}) {
+        const int column = 2 * (at / RowsPerColumn);
+        columns->addWidget(ui::widgets::Caption(caption, field), at % RowsPerColumn, column);
+        columns->addWidget(field, at % RowsPerColumn, column + 1);
+        ++at;
+    }
+    columns->setColumnStretch(1, 1);
+    columns->setColumnStretch(3, 1);
     return frame;
 }
 
@@ -162,6 +173,11 @@ QWidget* PatientScreen::buildConsultant() {
     QGroupBox* frame = Frame("Consultant", form);
     department_ = ui::widgets::FixedList("Department");
     consultant_ = ui::widgets::FixedList("Consultant");
+    // Wide enough for a whole item: the consultant's fee is at its end.
+    for (QComboBox* list : {department_, consultant_}) {
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(40);
+    }
     connect(consultant_, &QComboBox::currentIndexChanged, this, [this] {
         if (!showing_)
             runGuarded([this] { consultantChosen(); });
@@ -189,19 +205,22 @@ QWidget* PatientScreen::buildAttendant() {
     attendantAge_ = ui::widgets::Field("AttAge");
     attendantContactNo_ = ui::widgets::Field("AttContactNo");
     attendantRelation_ = ui::widgets::Field("AttRelation");
-    for (const auto& [caption, field] :
-         std::initializer_list<std::pair<const char*, QWidget*>>{{"Att: Name:", attendantName_},
-                                                                 {"Gender:", attendantGender_},
-                                                                 {"Age:", attendantAge_},
-                                                                 {"Contact #:", attendantContactNo_},
-                                                                 {"Relation:", attendantRelation_}})
-        form->addRow(ui::widgets::Caption(caption, field), field);
+    // The captions repeat the patient's; the names say whose field it is.
+    for (const auto& [caption, name, field] :
+         std::initializer_list<std::tuple<const char*, const char*, QWidget*>>{
+             {"Att: Name:", "Attendant Name:", attendantName_},
+             {"Gender:", "Attendant Gender:", attendantGender_},
+             {"Age:", "Attendant Age:", attendantAge_},
+             {"Contact #:", "Attendant Contact #:", attendantContactNo_},
+             {"Relation:", "Attendant Relation:", attendantRelation_}})
+        form->addRow(ui::widgets::Caption(caption, field, name), field);
     return frame;
 }
 
 QWidget* PatientScreen::buildButtons() {
     auto* buttons = new QWidget;
     auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
     save_ = ui::widgets::Button("Save", "cmdSave");
     auto* print = ui::widgets::Button("Print", "cmdPrint");
     auto* clearButton = ui::widgets::Button("Clear", "cmdClear");
@@ -412,7 +431,15 @@ void PatientScreen::enterPatientId() {
 void PatientScreen::dateChanged() {
     if (showing_)
         return;
-    runGuarded([this] { mrNumber_->setText(registration_.dateChanged(date_->date())); });
+    runGuarded([this] {
+        const std::optional<DayNumbers> numbers = registration_.dateChanged(date_->date());
+        if (!numbers)
+            return;
+        showing_ = true;
+        mrNumber_->setText(numbers->mrNumber);
+        doctorNo_->setValue(numbers->doctorNo);
+        showing_ = false;
+    });
 }
 
 // The spinner settles only on a number no visit of the day has.
@@ -451,7 +478,9 @@ void PatientScreen::save() {
             if (!outcome.refused())
                 return;
             ui::widgets::ShowNotice(outcome.notice);
-            if (outcome.focus == VisitRegistration::Field::Name)
+            if (outcome.focus == VisitRegistration::Field::PatientId)
+                patientId_->setFocus();
+            else if (outcome.focus == VisitRegistration::Field::Name)
                 name_->setFocus();
             else if (outcome.focus == VisitRegistration::Field::Department)
                 department_->setFocus();

@@ -71,6 +71,7 @@ VisitRecord VisitRegistration::clear() {
     record.doctorNo = doctorNoFrom(1, record.date);
     record.patientId = QString::number(NextNumber(session_, "Patients", "PID"));
     record.mrNumber = proposedMrNumber(record.date);
+    shownPatientId_ = record.patientId;
     charges_.loadNew(record.mrNumber, currentSession_);
     return record;
 }
@@ -81,6 +82,7 @@ std::optional<VisitRecord> VisitRegistration::enterPatientId(const QString& pati
         return std::nullopt;
     VisitRecord record = clear();
     record.patientId = id;
+    shownPatientId_ = id;
     Rows patient =
         session_.Run("SELECT PID, PName, Gender, BloodGroup, PContactNo, Address, Remarks, CNIC FROM Patients"
                      " WHERE PID = ?",
@@ -98,10 +100,10 @@ std::optional<VisitRecord> VisitRegistration::enterPatientId(const QString& pati
     return record;
 }
 
-QString VisitRegistration::dateChanged(const QDate& date) {
-    if (isNew_)
-        mrNumber_ = proposedMrNumber(date);
-    return mrNumber_;
+std::optional<DayNumbers> VisitRegistration::dateChanged(const QDate& date) {
+    if (!isNew_)
+        return std::nullopt;
+    return DayNumbers{proposedMrNumber(date), doctorNoFrom(1, date)};
 }
 
 int VisitRegistration::doctorNoFrom(int from, const QDate& day) {
@@ -114,6 +116,13 @@ Outcome<VisitRegistration::Field> VisitRegistration::save(VisitRecord& record, c
         return Result::NotPermitted();
     if (readOnly_)
         return Result::Stop("Save OPD", "This visit can no longer be changed.");
+    if (const QString typedId = record.patientId.trimmed(); !typedId.isEmpty() && typedId != shownPatientId_)
+        return Result::Stop(
+            "Patient ID",
+            QString("Patient ID %1 is not loaded. Press Enter after the Patient ID to load the"
+                    " patient, then save.")
+                .arg(typedId),
+            Field::PatientId);
     if (record.name.trimmed().isEmpty())
         return Result::Stop("Name", "Enter Patient Name Please.", Field::Name);
     if (!Chosen(record.departmentId))
@@ -179,6 +188,7 @@ Outcome<VisitRegistration::Field> VisitRegistration::save(VisitRecord& record, c
     visitSno_ = visitSno;
     knownPatient_ = patientId;
     record.patientId = QString::number(patientId);
+    shownPatientId_ = record.patientId;
     record.mrNumber = mrNumber_;
     record.doctorNo = numbers.doctorNo;
     refreshLast();
@@ -235,6 +245,7 @@ std::optional<VisitRecord> VisitRegistration::load(qint64 serial, Direction dire
     readOnly_ = record.date != session_.clock().today() || record.date != lastDate_;
     visitSno_ = sno;
     knownPatient_ = record.patientId.toLongLong();
+    shownPatientId_ = record.patientId;
     mrNumber_ = record.mrNumber;
     currentSerial_ = sno;
     charges_.loadExisting(mrNumber_, sno, currentSession_);

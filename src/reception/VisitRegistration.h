@@ -61,6 +61,12 @@ struct VisitControls {
 
 enum class Direction { Backward, Forward };
 
+// The numbers a new visit proposes for the day chosen in its Date.
+struct DayNumbers {
+    QString mrNumber;
+    int doctorNo = 1;
+};
+
 // The rules of patient registration (frmPatient): the numbers of a new visit, the save of the
 // patient and the visit in one transaction, loading and stepping through visits, which visits may
 // still change, and deleting a visit with everything that belongs to it.
@@ -77,7 +83,7 @@ public:
     static const QStringList BloodGroups;
 
     // The fields of the screen a refusal of save() names.
-    enum class Field { Name, Department, Consultant };
+    enum class Field { PatientId, Name, Department, Consultant };
 
     explicit VisitRegistration(Session& session);
 
@@ -86,15 +92,18 @@ public:
     // Enter in "Patient ID:": a new visit for that patient, with the patient's master data when the
     // patient exists; nothing for a blank id.
     std::optional<VisitRecord> enterPatientId(const QString& patientId);
-    // The MR number a new visit shows after its Date changed.
-    QString dateChanged(const QDate& date);
+    // The MR number and the first free Doctor # of the chosen day, after the Date of a new visit
+    // changed; a saved visit keeps its numbers.
+    std::optional<DayNumbers> dateChanged(const QDate& date);
     // The Doctor # the spinner settles on: the first number at or above `from` that no visit of the
     // day has.
     int doctorNoFrom(int from, const QDate& day);
 
-    // Save: checks the name, department and consultant; then fills the defaults of empty optional
-    // fields into the record, asks before saving a new visit, and writes the patient and the visit
-    // in one transaction. `record` then shows the numbers used.
+    // Save: checks the Patient ID, name, department and consultant; then fills the defaults of empty
+    // optional fields into the record, asks before saving a new visit, and writes the patient and the
+    // visit in one transaction. `record` then shows the numbers used. A Patient ID other than the one
+    // shown (proposed, entered with Enter or loaded) is refused: the patient it names was never
+    // loaded, and saving would give the visit to someone else.
     Outcome<Field> save(VisitRecord& record, const Ask& ask);
     // The nearest visit at or before (Backward) or at or after (Forward) the serial, not beyond the
     // last one, skipping deleted and admitted visits; nothing when there is none.
@@ -138,6 +147,8 @@ private:
     QString mrNumber_;
     std::optional<qint64> visitSno_;
     std::optional<qint64> knownPatient_;
+    // The Patient ID the screen was last given: proposed, entered or loaded.
+    QString shownPatientId_;
     qint64 currentSerial_ = 1;
     qint64 lastSerial_ = 0;
     QDate lastDate_;

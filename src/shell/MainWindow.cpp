@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -66,6 +67,9 @@ MainWindow::MainWindow(Session& session, const LocalFiles& files, bool freshWork
     buildMenus();
     buildToolbar();
     LockMenus();
+    // The whole work area of the screen from the start: where no window manager maximises the
+    // window, it would otherwise open at its small preferred size and cut the screens off.
+    setGeometry(screen()->availableGeometry());
 }
 
 MainWindow::~MainWindow() = default;

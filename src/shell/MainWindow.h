@@ -25,6 +25,7 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // `freshWorkstation`: this start found no local files yet (a first start may create the database).
+    // The window covers the screen's available area.
     MainWindow(Session& session, const LocalFiles& files, bool freshWorkstation, QWidget* parent = nullptr);
     ~MainWindow() override;
 

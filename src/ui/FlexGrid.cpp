@@ -1,6 +1,7 @@
 #include "ui/FlexGrid.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace medvale::ui {
@@ -92,6 +93,14 @@ void FlexGrid::setColWidth(int col, int twips) {
     setColumnHidden(col, twips <= 0);
     if (twips > 0)
         setColumnWidth(col, (twips + TwipsPerPixel / 2) / TwipsPerPixel);
+}
+
+void FlexGrid::WidenToColumns() {
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int col = 0; col < columnCount(); ++col)
+        if (!isColumnHidden(col))
+            width += columnWidth(col);
+    setMinimumWidth(width);
 }
 
 void FlexGrid::AddItem(const QString& cells, int row) {

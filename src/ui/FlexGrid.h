@@ -42,6 +42,8 @@ public:
     // Width in twips; 0 hides the column.
     int ColWidth(int col) const;
     void setColWidth(int col, int twips);
+    // The grid is made at least as wide as its shown columns, so none is cut off at the right.
+    void WidenToColumns();
 
     // Adds a row whose cells are the tab-separated parts of `cells`, at `row` or after the last row.
     void AddItem(const QString& cells, int row = -1);

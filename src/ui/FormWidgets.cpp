@@ -48,6 +48,12 @@ QLabel* Caption(const QString& text, QWidget* field) {
     return label;
 }
 
+QLabel* Caption(const QString& text, QWidget* field, const QString& accessibleName) {
+    QLabel* label = Caption(text, field);
+    field->setAccessibleName(accessibleName);
+    return label;
+}
+
 QLineEdit* FormField(QFormLayout* form, const QString& caption, const QString& objectName) {
     QLineEdit* field = Field(objectName);
     form->addRow(Caption(caption, field), field);

@@ -19,6 +19,9 @@ namespace medvale::ui::widgets {
 QLineEdit* Field(const QString& objectName);
 // A caption label for the field, which becomes its accessible name.
 QLabel* Caption(const QString& text, QWidget* field);
+// A caption label for a field whose caption alone would not tell it apart from another field of the
+// screen (an attendant's "Age:" beside the patient's): the field is announced as `accessibleName`.
+QLabel* Caption(const QString& text, QWidget* field, const QString& accessibleName);
 // A field added to the form as a row under its caption.
 QLineEdit* FormField(QFormLayout* form, const QString& caption, const QString& objectName);
 // A field that shows what is typed as dots.

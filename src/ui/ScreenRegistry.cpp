@@ -8,7 +8,10 @@ namespace medvale::ui {
 
 ScreenRegistry::ScreenRegistry(QMdiArea& workArea, Session& session)
     : workArea_(workArea)
-    , session_(session) {}
+    , session_(session) {
+    // A dialog opened over a maximised screen keeps its own size and place.
+    workArea_.setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+}
 
 void ScreenRegistry::add(const QString& name, ScreenFactory factory) {
     factories_.insert(name, std::move(factory));

@@ -88,10 +88,16 @@ TEST_P(DemoClinicTest, FillsANewDatabaseWithAConsistentClinic) {
     EXPECT_GT(Count(session(), "SELECT count(*) FROM Consultants c JOIN Departments d ON d.DepID = c.DepID"
                                " WHERE c.Act = 1 AND c.Fee > 0"),
               0);
-    for (int title : {1, 2, 3})
+    for (int title : {1, 2, 3}) {
         EXPECT_GT(
             Count(session(), "SELECT count(*) FROM SubAccounts WHERE ACCTID = ? AND Amount > 0", {title}), 0)
             << "title " << title;
+        EXPECT_EQ(Count(session(), "SELECT min(SNO) FROM SubAccounts WHERE ACCTID = ?", {title}), 1)
+            << "items are numbered within their title " << title;
+        EXPECT_EQ(Count(session(), "SELECT max(SNO) - count(*) FROM SubAccounts WHERE ACCTID = ?", {title}),
+                  0)
+            << title;
+    }
     EXPECT_GT(Count(session(), "SELECT count(*) FROM SubAccounts WHERE ACCTID = 3 AND LDef = 1"), 0);
 
     // Laboratory: every report type, every test with a report heading, headings and lines; a C or D

@@ -74,6 +74,53 @@ TEST_P(MasterDataScreensTest, DoctorsDialogSavesPicksAndPrintsOnlyActiveConsulta
     EXPECT_EQ(shownReport("rptConsultants"), Rows({"2 | DR O'NEIL | Cardiology | Cardiologist | .. | 1234"}));
 }
 
+// Opened over the maximised reception screen, each dialog keeps its own size with every grid column
+// in sight; a row clicked with the mouse is the one Update copies into the form and Delete removes.
+TEST_P(MasterDataScreensTest, AClickedRowIsUpdatedAndDeleted) {
+    addDepartment(1, "GENERAL");
+    addDepartment(2, "Surgery");
+    addConsultant(1, "DR ONE", 1);
+    addConsultant(2, "DR TWO", 1);
+    struct Case {
+        const char* screen;
+        const char* nameField;
+        QString picked;
+        Rows left;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"frmDepartment", "Text2", "Surgery", {"1 | GENERAL"}, "SELECT DepID, DepName FROM Departments"},
+        {"frmConsultants", "Text2", "DR TWO", {"1 | DR ONE"}, "SELECT DID, DName FROM Consultants"},
+    };
+    workArea.show();
+    screens->open("frmPatient");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        ui::Screen* screen = screens->open(c.screen);
+        EXPECT_FALSE(screen->parentWidget()->isMaximized());
+        auto* grid = Child<ui::FlexGrid>(screen, "MSFlexGrid1");
+        ASSERT_EQ(grid->Rows(), 3);
+        int columns = 0;
+        for (int column = 0; column < grid->Cols(); ++column)
+            columns += grid->ColWidth(column) / ui::FlexGrid::TwipsPerPixel;
+        EXPECT_LE(columns, grid->viewport()->width()) << "every column in sight";
+        const QRect cell = grid->visualItemRect(grid->item(2, 2)).intersected(grid->viewport()->rect());
+        ASSERT_FALSE(cell.isEmpty()) << "the row is in sight";
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        click(screen, "cmdUpdate");
+        EXPECT_EQ(Child<QLineEdit>(screen, "Text1")->text(), "2");
+        EXPECT_EQ(Child<QLineEdit>(screen, c.nameField)->text(), c.picked);
+
+        messages.clear();
+        messages.answer({true});
+        click(screen, "cmdDelete");
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, "Do you want to delete this record?");
+        EXPECT_EQ(rows(c.sql), c.left);
+        screen->close();
+    }
+}
+
 MEDVALE_ON_BOTH_BACKENDS(MasterDataScreensTest);
 
 } // namespace

@@ -4,12 +4,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest/QTest>
+#include <tuple>
 
 namespace medvale::test {
 namespace {
@@ -216,6 +219,112 @@ TEST_P(PatientScreenTest, PatientIdEntryNavigationAndReadOnlyVisits) {
     EXPECT_EQ(edit("PatientName")->text(), "SARA D'SOUZA");
     EXPECT_EQ(edit("MRNumber")->text(), "202612-00003");
     EXPECT_TRUE(messages.shown().empty());
+}
+
+// A returning patient's id typed without Enter: Save says to press Enter, puts the focus there and
+// writes nothing; Enter then loads the patient and the save gives the visit to that patient.
+TEST_P(PatientScreenTest, SaveRefusesAPatientIdThatWasNotLoaded) {
+    const qint64 pid = addVisit("202612-00001", clock().today().addDays(-3), 1, 2, 7, "SARA D'SOUZA");
+    click(screen, "cmdClear");
+    QTest::keyClicks(edit("PatientName"), "someone");
+    auto* patientId = edit("PatientID");
+    patientId->setText(QString::number(pid));
+    std::vector<ShownMessage> shown = save();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Patient ID");
+    EXPECT_EQ(shown[0].text,
+              QString("Patient ID %1 is not loaded. Press Enter after the Patient ID to load the"
+                      " patient, then save.")
+                  .arg(pid));
+    EXPECT_EQ(shown[0].icon, MessageIcon::Stop);
+    EXPECT_EQ(screen->focusWidget(), patientId);
+    EXPECT_EQ(patientId->text(), QString::number(pid)) << "the typed id stays";
+    EXPECT_EQ(CountRecords(session(), "PHistory", {}), 1);
+    EXPECT_EQ(CountRecords(session(), "Patients", {}), 1);
+
+    QTest::keyClick(patientId, Qt::Key_Return);
+    EXPECT_EQ(edit("PatientName")->text(), "SARA D'SOUZA");
+    shown = save({true});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Save OPD");
+    EXPECT_EQ(rows("SELECT PID FROM PHistory WHERE PRNo = ?", {edit("MRNumber")->text()}),
+              Rows{QString::number(pid).toStdString()});
+    EXPECT_EQ(CountRecords(session(), "Patients", {}), 1);
+}
+
+// Stepping the date back proposes that day's MR number and first free Doctor #; today's come back
+// with today.
+TEST_P(PatientScreenTest, ADateSteppedBackProposesThatDaysFirstFreeDoctorNumber) {
+    const QDate today = clock().today();
+    const QDate yesterday = today.addDays(-1);
+    for (int token : {1, 2})
+        addVisit(QString("202612-0000%1").arg(token), yesterday, token);
+    addVisit("202612-00003", today, 1);
+    click(screen, "cmdClear");
+    auto* doctorNo = Child<QSpinBox>(screen, "DoctorNo");
+    auto* date = Child<QDateEdit>(screen, "VisitDate");
+    EXPECT_EQ(doctorNo->value(), 2);
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_Down);
+    ASSERT_EQ(date->date(), yesterday);
+    EXPECT_EQ(doctorNo->value(), 3);
+    EXPECT_EQ(edit("MRNumber")->text(), "202612-00004");
+    date->setDate(today);
+    EXPECT_EQ(doctorNo->value(), 2);
+
+    date->setDate(yesterday);
+    QTest::keyClicks(edit("PatientName"), "back dated");
+    save({true});
+    EXPECT_EQ(rows("SELECT RgDate, DSNo FROM PHistory INNER JOIN Patients ON Patients.PID = PHistory.PID"
+                   " WHERE PName = ?",
+                   {"BACK DATED"}),
+              Rows{yesterday.toString(Qt::ISODate).toStdString() + " | 3"});
+}
+
+// In the work area of a 1366x768 screen nothing of the reception screen is cut off and every tab's
+// grid shows at least five lines.
+TEST_P(PatientScreenTest, FitsTheWorkAreaOfASmallScreen) {
+    workArea.resize(1366, 700);
+    workArea.show();
+    QApplication::processEvents();
+    const QSize needed = screen->minimumSizeHint();
+    EXPECT_LE(needed.width(), screen->width());
+    EXPECT_LE(needed.height(), screen->height());
+    auto* tabs = Child<QTabWidget>(screen, "SSTab1");
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setTabEnabled(tab, true);
+        tabs->setCurrentIndex(tab);
+        QApplication::processEvents();
+        for (const QTableView* grid : tabs->widget(tab)->findChildren<QTableView*>()) {
+            // A search list shows only while a code is typed.
+            if (!grid->isVisible())
+                continue;
+            SCOPED_TRACE(grid->objectName().toStdString());
+            const int header = grid->horizontalHeader()->isVisible() ? grid->horizontalHeader()->height() : 0;
+            EXPECT_GE(grid->viewport()->height() + header, 6 * grid->verticalHeader()->defaultSectionSize());
+        }
+    }
+}
+
+// The attendant's fields show the patient's captions but are announced as the attendant's.
+TEST_P(PatientScreenTest, TheAttendantsFieldsAreNamedApartFromThePatients) {
+    const std::vector<std::tuple<const char*, const char*, const char*>> fields{
+        {"Gender", "AttGender", "Gender:"},
+        {"Age", "AttAge", "Age:"},
+        {"ContactNo", "AttContactNo", "Contact #:"},
+    };
+    for (const auto& [patient, attendant, caption] : fields) {
+        SCOPED_TRACE(caption);
+        const QWidget* patientField = Child(screen, patient);
+        const QWidget* attendantField = Child(screen, attendant);
+        EXPECT_EQ(patientField->accessibleName(), caption);
+        EXPECT_EQ(attendantField->accessibleName(), QString("Attendant ") + caption);
+        QStringList labels;
+        for (const QLabel* label : screen->findChildren<QLabel*>())
+            if (label->buddy() == attendantField)
+                labels << label->text();
+        EXPECT_EQ(labels, QStringList{caption}) << "the caption shown stays";
+    }
 }
 
 MEDVALE_ON_BOTH_BACKENDS(PatientScreenTest);

@@ -2,6 +2,8 @@
 #include "ReceptionTest.h"
 #include "reception/VisitNumbers.h"
 
+#include <functional>
+
 namespace medvale::test {
 namespace {
 
@@ -106,7 +108,7 @@ TEST_P(VisitRegistrationTest, MrNumberCases) {
         VisitRegistration registration(session());
         VisitRecord record = Typed(registration.clear());
         record.date = c.visitDate;
-        EXPECT_EQ(registration.dateChanged(c.visitDate), c.proposed);
+        EXPECT_EQ(registration.dateChanged(c.visitDate)->mrNumber, c.proposed);
         if (!c.meanwhile.isEmpty())
             addVisit(c.meanwhile, c.today, 0);
         ASSERT_TRUE(saveYes(registration, record).done());
@@ -155,6 +157,8 @@ TEST_P(VisitRegistrationTest, DoctorNumberIsTheFirstFreeOfTheDay) {
     EXPECT_EQ(record.doctorNo, 3) << "yesterday's 3 does not count today";
     EXPECT_EQ(registration.doctorNoFrom(4, today), 5) << "stepping to a used number moves on";
     EXPECT_EQ(registration.doctorNoFrom(1, today.addDays(-1)), 1);
+    EXPECT_EQ(registration.dateChanged(today.addDays(-1))->doctorNo, 1) << "the chosen day's first free";
+    EXPECT_EQ(registration.dateChanged(today)->doctorNo, 3);
 
     // Another desk gives 3 before this one saves: the save takes the next free number and shows it.
     addVisit("202612-00010", today, 3);
@@ -338,22 +342,53 @@ TEST_P(VisitRegistrationTest, AnExistingPatientIdCopiesTheMasterDataAndKeepsAFre
               Rows{QString("202612-00002 | %1").arg(pid).toStdString()});
 }
 
-// The Patient ID of a cleared screen is only a proposal: typed over without Enter, it does not make
-// the save rewrite that patient; an unknown id entered gives a new patient with the database's id.
-TEST_P(VisitRegistrationTest, APatientIdNotEnteredNeverRewritesThatPatient) {
+// A Patient ID typed over the one shown, without Enter, never names the visit's patient: the save is
+// refused and writes nothing, on a cleared screen, after an entered patient and on a loaded visit. An
+// unknown id entered with Enter gives a new patient with the database's id.
+TEST_P(VisitRegistrationTest, APatientIdTypedWithoutEnterIsRefused) {
     const qint64 pid = addVisit("202612-00001", clock().today(), 1, 1, 1, "SARA");
+    const qint64 other = addVisit("202612-00002", clock().today(), 2, 1, 1, "OMAR");
     VisitRegistration registration(session());
-    for (const QString how : {"typed", "entered"}) {
-        SCOPED_TRACE(how.toStdString());
-        VisitRecord record =
-            Typed(how == "typed" ? registration.clear() : *registration.enterPatientId("999"));
-        record.patientId = how == "typed" ? QString::number(pid) : "999";
-        ASSERT_TRUE(saveYes(registration, record).done());
-        EXPECT_NE(record.patientId, QString::number(pid));
-        EXPECT_NE(record.patientId, "999");
+    const std::vector<std::pair<const char*, std::function<VisitRecord()>>> shown{
+        {"cleared",
+         [&] {
+             return registration.clear();
+         }},
+        {"entered",
+         [&] {
+             return *registration.enterPatientId(QString::number(other));
+         }},
+        {"loaded",
+         [&] {
+             return *registration.load(2, Direction::Backward);
+         }},
+    };
+    const Rows visitsBefore = visits();
+    for (const auto& [how, show] : shown) {
+        SCOPED_TRACE(how);
+        VisitRecord record = Typed(show());
+        record.patientId = QString(" %1 ").arg(pid);
+        const auto outcome = saveYes(registration, record);
+        ASSERT_TRUE(outcome.refused());
+        EXPECT_EQ(outcome.notice.title, "Patient ID");
+        EXPECT_EQ(outcome.notice.text,
+                  QString("Patient ID %1 is not loaded. Press Enter after the Patient ID to"
+                          " load the patient, then save.")
+                      .arg(pid));
+        EXPECT_EQ(outcome.focus, VisitRegistration::Field::PatientId);
     }
-    EXPECT_EQ(rows("SELECT PName FROM Patients WHERE PID = ?", {pid}), Rows{"SARA"});
-    EXPECT_EQ(count("Patients"), 3);
+    EXPECT_EQ(visits(), visitsBefore);
+    EXPECT_EQ(
+        rows("SELECT PID, PName FROM Patients ORDER BY PID"),
+        (Rows{QString("%1 | SARA").arg(pid).toStdString(), QString("%1 | OMAR").arg(other).toStdString()}));
+
+    VisitRecord entered = Typed(*registration.enterPatientId("999"));
+    ASSERT_TRUE(saveYes(registration, entered).done());
+    EXPECT_NE(entered.patientId, "999");
+    VisitRecord blank = Typed(registration.clear());
+    blank.patientId = " ";
+    ASSERT_TRUE(saveYes(registration, blank).done()) << "a blank id is a new patient";
+    EXPECT_EQ(count("Patients"), 4);
 }
 
 TEST_P(VisitRegistrationTest, ASavedVisitOfTodaySavesAgainWithoutAskingAndKeepsItsNumbers) {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 
@@ -46,6 +47,11 @@ protected:
         return visible;
     }
 };
+
+// Without a window manager to maximise it the window still covers the screen's work area.
+TEST_P(MainWindowTest, TheWindowCoversTheScreensAvailableArea) {
+    EXPECT_EQ(window->geometry(), window->screen()->availableGeometry());
+}
 
 TEST_P(MainWindowTest, MenusToolbarAndDashboardFollowTheRights) {
     struct Case {
