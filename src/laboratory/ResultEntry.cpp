@@ -215,6 +215,23 @@ Outcome<NoField, QString> ResultEntry::togglePrint(const ResultLine& line) {
     return Result::Done(mark);
 }
 
+ListQuery ResultEntry::PatientSearch(const QString& text) {
+    ListQuery query{"SELECT QPatientRecord.SNO, QPatientRecord.PRNo AS MRNO, QPatientRecord.PID,"
+                    " QPatientRecord.PName, QPatientRecord.Gender, QPatientRecord.Address,"
+                    " QPatientRecord.PContactNo, Lab.InvNo AS Invno"
+                    " FROM QPatientRecord INNER JOIN Lab ON QPatientRecord.PRNo = Lab.PRNo",
+                    {}};
+    if (!text.isEmpty()) {
+        query.sql +=
+            " WHERE (QPatientRecord.PName LIKE ? ESCAPE '!' OR QPatientRecord.PRNo LIKE ? ESCAPE '!')";
+        query.values << StartsWithPattern(text) << ContainsPattern(text);
+    }
+    // The invoice number is ordered as a value: SQLite 3.40 would otherwise read a visit's invoices
+    // from the PRNo index in ascending order under the descending visit order.
+    query.sql += " ORDER BY QPatientRecord.SNO DESC, Lab.InvNo + 0 DESC LIMIT 200";
+    return query;
+}
+
 std::vector<PatientInvoice> ResultEntry::patientInvoices() {
     std::vector<PatientInvoice> invoices;
     if (!loaded())

@@ -2,6 +2,7 @@
 
 #include "core/Outcome.h"
 #include "core/Rights.h"
+#include "laboratory/ListQuery.h"
 #include "laboratory/ResultRows.h"
 
 #include <optional>
@@ -73,6 +74,11 @@ public:
     static bool OffersPatientInvoices(const std::vector<PatientInvoice>& invoices) {
         return invoices.size() >= 2;
     }
+
+    // The "Search" grid: SNO, MRNO, PID, PName, Gender, Address, PContactNo, InvNo of up to 200 lab
+    // invoices, newest visit first, of the patients whose name begins with the text or whose MR number
+    // contains it (taken literally).
+    static ListQuery PatientSearch(const QString& text);
 
 private:
     qint64 readHighest();

@@ -247,6 +247,23 @@ TEST_P(ResultEntryServiceTest, OtherInvoicesOfThePatient) {
     EXPECT_TRUE(ResultEntry::OffersPatientInvoices(entry.patientInvoices()));
 }
 
+// The patient search finds names by their start and MR numbers by any part, taken literally.
+TEST_P(ResultEntryServiceTest, PatientSearchTakesItsTextLiterally) {
+    book({"CBC"});
+    book({"ESR"});
+    const std::vector<std::pair<QString, Rows>> cases{
+        {"", {"2", "1"}}, {"al", {"2", "1"}}, {"12-000", {"2", "1"}}, {"LI", {}}, {"A'", {}},
+        {"%", {}},        {"_", {}}};
+    for (const auto& [text, found] : cases) {
+        const laboratory::ListQuery search = ResultEntry::PatientSearch(text);
+        QSqlQuery query = session().Execute(search.sql, search.values);
+        Rows labNos;
+        while (query.next())
+            labNos.push_back(query.value(7).toString().toStdString());
+        EXPECT_EQ(labNos, found) << text.toStdString();
+    }
+}
+
 MEDVALE_ON_BOTH_BACKENDS(ResultEntryServiceTest);
 
 } // namespace
