@@ -25,6 +25,7 @@ PatientSearchPanel::PatientSearchPanel(Session& session, QWidget* parent)
     : QGroupBox("Search", parent)
     , session_(session) {
     setObjectName("fraSearch");
+    setAutoFillBackground(true);
     text_ = ui::widgets::Field("txtSearch");
     grid_ = ListGrid("SearchGrid", "Patients found");
     auto* layout = new QVBoxLayout(this);

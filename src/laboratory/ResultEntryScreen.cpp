@@ -31,7 +31,7 @@ constexpr int TestsWidth = 450;
 const QStringList TestColumns{"LabNo", "Code", "NAME", "RType", "Specimen"};
 const std::vector<int> TestWidths{700, 800, 1900, 1500, 1000};
 const QStringList LineColumns{"TSNO", "Code", "TName", "Heading", "Des", "Unit", "Result", "HeadName", "PRT"};
-const std::vector<int> LineWidths{500, 900, 1600, 1500, 2200, 1000, 2200, 1500, 500};
+const std::vector<int> LineWidths{500, 800, 1500, 1400, 2100, 900, 2100, 1400, 500};
 constexpr int PrtColumn = 9;
 const std::vector<int> SelectedWidths{2000, 900, 2000};
 const QString ReportScreen = "frmTestRep";
@@ -431,9 +431,8 @@ void ResultEntryScreen::hidePopups() {
 bool ResultEntryScreen::eventFilter(QObject* watched, QEvent* event) {
     if (watched == labNo_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Left || key == Qt::Key_Right) {
-            if (previous_->isEnabled())
-                move(key == Qt::Key_Left ? &ResultEntry::previous : &ResultEntry::next);
+        if ((key == Qt::Key_Left || key == Qt::Key_Right) && previous_->isEnabled()) {
+            move(key == Qt::Key_Left ? &ResultEntry::previous : &ResultEntry::next);
             return true;
         }
     }

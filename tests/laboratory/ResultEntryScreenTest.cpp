@@ -117,7 +117,8 @@ TEST_P(ResultEntryScreenTest, TheTechnicianEntersResultsAndTheAlertGoes) {
     EXPECT_EQ(messages.shown().size(), 0u);
 }
 
-// Remarks, the print mark, previous and next from the lab number box, and a screen that fits 1366x768.
+// Remarks, the print mark, previous and next from the lab number box, the patient search and the
+// patient's other invoices, and a screen that fits 1366x768.
 TEST_P(ResultEntryScreenTest, RemarksPrintMarksAndNavigation) {
     book({"CBC"});
     book({"ESR"});
@@ -150,6 +151,22 @@ TEST_P(ResultEntryScreenTest, RemarksPrintMarksAndNavigation) {
     EXPECT_EQ(labNo->text(), "2");
     QTest::keyClick(labNo, Qt::Key_Right);
     EXPECT_EQ(labNo->text(), "2") << "next on the highest number does nothing";
+
+    // The patient search and the patient's other invoices open invoices too.
+    click(screen, "cmdSearch");
+    auto* searchGrid = Child<ui::FlexGrid>(screen, "SearchGrid");
+    QTest::keyClicks(Child<QLineEdit>(screen, "txtSearch"), "12-00001");
+    ASSERT_EQ(searchGrid->Rows(), 3);
+    emit searchGrid->cellDoubleClicked(2, 1);
+    EXPECT_FALSE(Child<QWidget>(screen, "fraSearch")->isVisible());
+    EXPECT_EQ(labNo->text(), "1");
+    click(screen, "cmdOtherInvoices");
+    auto* others = Child<ui::FlexGrid>(screen, "OtherInvoiceList");
+    ASSERT_TRUE(others->isVisible());
+    ASSERT_EQ(others->Rows(), 3);
+    EXPECT_EQ(others->TextMatrix(1, 3), "2");
+    emit others->cellDoubleClicked(1, 1);
+    EXPECT_EQ(labNo->text(), "2");
     EXPECT_EQ(messages.shown().size(), 0u);
 }
 
