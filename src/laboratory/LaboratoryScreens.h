@@ -6,7 +6,7 @@ class ScreenRegistry;
 
 namespace medvale::laboratory {
 
-// Adds the laboratory screens: frmTestEntry.
+// Adds the laboratory screens: frmTestEntry, frmTestLabMain.
 void RegisterLaboratoryScreens(ui::ScreenRegistry& screens);
 
 } // namespace medvale::laboratory
