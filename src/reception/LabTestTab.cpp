@@ -2,6 +2,7 @@
 
 #include "ui/FormWidgets.h"
 #include "ui/GuardedRun.h"
+#include "ui/KeyFilterDelegate.h"
 #include "ui/KeyFilters.h"
 
 #include <QComboBox>
@@ -14,7 +15,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -87,20 +87,6 @@ protected:
     }
 };
 
-// A discount is typed as digits only.
-class DigitsEditor : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* edit = qobject_cast<QLineEdit*>(editor))
-            ui::InstallKeyFilter(edit, ui::DigitsOnlyKey);
-        return editor;
-    }
-};
-
 } // namespace
 
 LabTestTab::LabTestTab(const ui::ScreenContext& context, QWidget* parent)
@@ -112,7 +98,7 @@ LabTestTab::LabTestTab(const ui::ScreenContext& context, QWidget* parent)
     SetWidths(grid_, {800, 825, 3800, 1200, 600, 600, 600});
     grid_->horizontalHeader()->setSectionResizeMode(LineTitle, QHeaderView::Stretch);
     grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    grid_->setItemDelegateForColumn(LineDisc, new DigitsEditor(grid_));
+    grid_->setItemDelegateForColumn(LineDisc, new ui::KeyFilterDelegate(ui::DigitsOnlyKey, grid_));
     connect(grid_, &QTableWidget::cellChanged, this, &LabTestTab::discountTyped);
 
     total_ = ui::widgets::Field("LabTotal");

@@ -1,6 +1,7 @@
 #include "reception/OpdChargesTab.h"
 
 #include "ui/FormWidgets.h"
+#include "ui/KeyFilterDelegate.h"
 #include "ui/KeyFilters.h"
 
 #include <QHBoxLayout>
@@ -8,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -32,20 +32,6 @@ void SetCell(QTableWidget* grid, int row, int column, const QString& text, bool 
     item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
 }
 
-// The discount cell takes digits only.
-class DiscountEditor : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* edit = qobject_cast<QLineEdit*>(editor))
-            ui::InstallKeyFilter(edit, ui::DigitsOnlyKey);
-        return editor;
-    }
-};
-
 } // namespace
 
 OpdChargesTab::OpdChargesTab(QWidget* parent)
@@ -56,7 +42,7 @@ OpdChargesTab::OpdChargesTab(QWidget* parent)
     grid_->setHorizontalHeaderLabels({"Details", "Price", "Disc", "Net"});
     grid_->horizontalHeader()->setSectionResizeMode(Details, QHeaderView::Stretch);
     grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    auto* discountEditor = new DiscountEditor(grid_);
+    auto* discountEditor = new ui::KeyFilterDelegate(ui::DigitsOnlyKey, grid_);
     grid_->setItemDelegateForColumn(Disc, discountEditor);
     connect(grid_, &QTableWidget::cellChanged, this, &OpdChargesTab::cellChanged);
     // Enter, in a discount being typed or on the grid, moves to the next line.

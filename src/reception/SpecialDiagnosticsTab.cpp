@@ -2,6 +2,7 @@
 
 #include "ui/FormWidgets.h"
 #include "ui/GuardedRun.h"
+#include "ui/KeyFilterDelegate.h"
 #include "ui/KeyFilters.h"
 #include "ui/ScreenRegistry.h"
 
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -51,20 +51,6 @@ void SetCell(QTableWidget* grid, int row, int column, const QString& text, Qt::A
     grid->setItem(row, column, item);
 }
 
-// A discount is typed as digits only.
-class DigitsEditor : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* edit = qobject_cast<QLineEdit*>(editor))
-            ui::InstallKeyFilter(edit, ui::DigitsOnlyKey);
-        return editor;
-    }
-};
-
 } // namespace
 
 SpecialDiagnosticsTab::SpecialDiagnosticsTab(const ui::ScreenContext& context, QWidget* parent)
@@ -85,7 +71,7 @@ SpecialDiagnosticsTab::SpecialDiagnosticsTab(const ui::ScreenContext& context, Q
     SetWidths(grid_, {690, 1680, 3315, 800, 800, 1100});
     grid_->horizontalHeader()->setSectionResizeMode(LineDetails, QHeaderView::Stretch);
     grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    grid_->setItemDelegateForColumn(LineDisc, new DigitsEditor(grid_));
+    grid_->setItemDelegateForColumn(LineDisc, new ui::KeyFilterDelegate(ui::DigitsOnlyKey, grid_));
     connect(grid_, &QTableWidget::cellChanged, this, &SpecialDiagnosticsTab::discountTyped);
     total_ = ui::widgets::Field("SplTotal");
     total_->setReadOnly(true);
