@@ -745,8 +745,11 @@ Outcome<NoField, SaleSlip> SaleInvoice::slip() {
         slip.labels["Label15"] =
             QLocale::c().toString(log.value(3).toDate(), "dd-MMM-yy") + "/" + log.value(4).toString();
         slip.labels["Label8"] = log.value(5).toString();
-        slip.labels["Label16"] = QString("%1 / %2").arg(user).arg(sale ? log.value(6).toString()
-                                                                       : session_.values().currentUserName);
+        // A sale names the user who saved it, a return the user printing it (or its saver when the
+        // session has no name).
+        const QString current = session_.values().currentUserName;
+        slip.labels["Label16"] =
+            QString("%1 / %2").arg(user).arg(sale || current.isEmpty() ? log.value(6).toString() : current);
         const Money discount = Money::fromSql(log.value(7));
         slip.labels["Label18"] = discount.toString();
         const Money payable =
