@@ -147,9 +147,12 @@ QLayout* SaleInvoiceScreen::buildHeader() {
         time_->setFixedWidth(NumberWidth);
         grid->addWidget(ui::widgets::Caption("Time:", time_), 1, 5);
         grid->addWidget(time_, 1, 6);
+        const auto showTime = [this] {
+            time_->setText(session().clock().now().time().toString("hh:mm:ss AP"));
+        };
+        showTime();
         auto* clock = new QTimer(this);
-        connect(clock, &QTimer::timeout, this,
-                [this] { time_->setText(session().clock().now().time().toString("hh:mm:ss AP")); });
+        connect(clock, &QTimer::timeout, this, showTime);
         clock->start(1000);
     }
     grid->setColumnStretch(2, 1);
