@@ -3,8 +3,13 @@
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "pharmacy/PurchaseCard.h"
+#include "pharmacy/SaleInvoice.h"
 #include "ui/report/CompiledLayout.h"
+#include "ui/report/PrintService.h"
+#include "ui/report/ReportPreview.h"
 #include "ui/report/ShowReport.h"
+
+#include <QMdiSubWindow>
 
 static void LoadPharmacyReportLayouts() {
     Q_INIT_RESOURCE(PharmacyReports);
@@ -54,6 +59,22 @@ ui::report::ReportPreview* ShowPurchaseCard(Session& session, QMdiArea& workArea
     layout.setLabel("Section5", "Label18", report.total);
     return ui::report::ShowReport(workArea, session, std::move(layout), report.sql, report.values, true,
                                   true);
+}
+
+ui::report::ReportPreview* ShowSaleSlip(Session& session, QMdiArea& workArea, const SaleSlip& slip) {
+    ui::report::ReportLayout layout = Layout(slip.layout);
+    for (auto label = slip.labels.begin(); label != slip.labels.end(); ++label)
+        layout.setLabel(label.key() == "Label18" || label.key() == "Label36" ? "Section5" : "Section4",
+                        label.key(), label.value());
+    ui::report::ReportPreview* preview =
+        ui::report::ShowReport(workArea, session, std::move(layout), slip.sql, slip.values, true, false);
+    if (slip.printDirectly) {
+        ui::report::PrintService(session).print(preview->document(), slip.copies);
+        if (auto* window = qobject_cast<QMdiSubWindow*>(preview->parentWidget()))
+            window->close();
+        return nullptr;
+    }
+    return preview;
 }
 
 } // namespace medvale::pharmacy

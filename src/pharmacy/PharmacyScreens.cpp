@@ -2,6 +2,7 @@
 
 #include "pharmacy/ParticularsScreen.h"
 #include "pharmacy/PurchaseCardScreen.h"
+#include "pharmacy/SaleInvoiceScreen.h"
 #include "pharmacy/StockCardScreen.h"
 #include "ui/ScreenRegistry.h"
 
@@ -16,6 +17,12 @@ void RegisterPharmacyScreens(ui::ScreenRegistry& screens) {
     });
     screens.add("frmPurchRet", [](const ui::ScreenContext& context) {
         return new PurchaseCardScreen(context, PurchaseKind::Return);
+    });
+    screens.add("frmInv", [](const ui::ScreenContext& context) {
+        return new SaleInvoiceScreen(context, SaleKind::Invoice);
+    });
+    screens.add("frmInvR", [](const ui::ScreenContext& context) {
+        return new SaleInvoiceScreen(context, SaleKind::Return);
     });
 }
 
