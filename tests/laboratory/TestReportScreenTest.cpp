@@ -100,6 +100,7 @@ TEST_P(TestReportScreenTest, OneVisitFromBookingToPrintedReport) {
     const QStringList text = PdfTextLines(pdf);
     EXPECT_EQ(text.filter("HB 13.5").size(), 1) << text.join("\n").toStdString();
     EXPECT_TRUE(text.filter("8000").isEmpty()) << text.join("\n").toStdString();
+    // MEDVALE_REPORT_LOOK names a file that keeps the printed report, for a look at it by eye.
     if (const QString look = qEnvironmentVariable("MEDVALE_REPORT_LOOK"); !look.isEmpty())
         QFile::copy(pdf, look);
 
