@@ -2,6 +2,7 @@
 
 #include "laboratory/ResultEntryScreen.h"
 #include "laboratory/TestEntryScreen.h"
+#include "laboratory/TestReportScreen.h"
 #include "ui/ScreenRegistry.h"
 
 namespace medvale::laboratory {
@@ -11,6 +12,7 @@ void RegisterLaboratoryScreens(ui::ScreenRegistry& screens) {
                 [](const ui::ScreenContext& context) { return new TestEntryScreen(context); });
     screens.add("frmTestLabMain",
                 [](const ui::ScreenContext& context) { return new ResultEntryScreen(context); });
+    screens.add("frmTestRep", [](const ui::ScreenContext& context) { return new TestReportScreen(context); });
 }
 
 } // namespace medvale::laboratory
