@@ -72,10 +72,9 @@ Outcome<DetailReport::Field> DetailReport::save(const QString& text) {
     return {};
 }
 
-std::optional<PatientSlip> DetailReport::printout(const QString& text) {
-    std::optional<PatientSlip> slip =
-        PatientSlipOf(session_, header_.mrNumber, header_.consultantId,
-                      QLocale(QLocale::English).toString(dated_, "dd-MMM-yyyy"));
+std::optional<Receipt> DetailReport::printout(const QString& text) {
+    std::optional<Receipt> slip = PatientSlipOf(session_, header_.mrNumber, header_.consultantId,
+                                                QLocale(QLocale::English).toString(dated_, "dd-MMM-yyyy"));
     if (!slip)
         return std::nullopt;
     const QString detail = "Section1";

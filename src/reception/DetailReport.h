@@ -48,7 +48,7 @@ public:
     // the text. An empty text, or a charge no longer on the account, is refused.
     Outcome<Field> save(const QString& text);
     // "Report": the slip of the visit with the charge and `text`; nothing for a visit not on record.
-    std::optional<PatientSlip> printout(const QString& text);
+    std::optional<Receipt> printout(const QString& text);
 
 private:
     Session& session_;

@@ -157,7 +157,7 @@ void DetailReportScreen::save() {
 void DetailReportScreen::report() {
     runGuarded([this] {
         if (const auto slip = report_.printout(details_->toPlainText()))
-            ShowPatientSlip(session(), screens().workArea(), *slip);
+            ShowReceipt(session(), screens().workArea(), *slip);
     });
 }
 

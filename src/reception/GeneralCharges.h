@@ -84,6 +84,7 @@ public:
     // Clear: this desk's lines go.
     void clear();
 
+    const QString& mrNumber() const { return visit_.mrNumber; }
     std::vector<GeneralLine> lines();
     Money total();
     GeneralControls controls();

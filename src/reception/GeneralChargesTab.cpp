@@ -1,8 +1,10 @@
 #include "reception/GeneralChargesTab.h"
 
+#include "reception/ReceptionReports.h"
 #include "ui/FormWidgets.h"
 #include "ui/GuardedRun.h"
 #include "ui/KeyFilters.h"
+#include "ui/ScreenRegistry.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -83,7 +85,8 @@ protected:
 GeneralChargesTab::GeneralChargesTab(const ui::ScreenContext& context, QWidget* parent)
     : QWidget(parent)
     , context_(context)
-    , charges_(context.session) {
+    , charges_(context.session)
+    , receipts_(context.session) {
     auto* entry = new QWidget;
     buildEntry(entry);
 
@@ -111,19 +114,17 @@ GeneralChargesTab::GeneralChargesTab(const ui::ScreenContext& context, QWidget* 
     save_->setToolTip("Save the above tasks");
     connect(save_, &QPushButton::clicked, this, &GeneralChargesTab::save);
     saveRow->addWidget(save_);
-    // The receipt of the charges comes with the reception's printouts.
     QHBoxLayout* receipt = nullptr;
     QGroupBox* receiptFrame = ButtonFrame("Receip Printing", receipt);
-    auto* selectedOnly = new QRadioButton("Selected Only");
-    selectedOnly->setObjectName("optSelectedOnly");
+    selectedOnly_ = new QRadioButton("Selected Only");
+    selectedOnly_->setObjectName("optSelectedOnly");
     auto* allCharges = new QRadioButton("All Charges");
     allCharges->setObjectName("optAllCharges");
     allCharges->setChecked(true);
-    auto* print = ui::widgets::Button("Print Receipt", "cmdPrintReceipt");
-    for (QWidget* later : std::initializer_list<QWidget*>{selectedOnly, allCharges, print}) {
-        later->setEnabled(false);
-        receipt->addWidget(later);
-    }
+    print_ = ui::widgets::Button("Print Receipt", "cmdPrintReceipt");
+    connect(print_, &QPushButton::clicked, this, &GeneralChargesTab::print);
+    for (QWidget* option : std::initializer_list<QWidget*>{selectedOnly_, allCharges, print_})
+        receipt->addWidget(option);
 
     // Beside the lines list, so the list keeps its rows on a small screen.
     auto* lineButtons = new QHBoxLayout;
@@ -338,6 +339,7 @@ void GeneralChargesTab::refresh() {
     delete_->setEnabled(controls.remove);
     rate_->setReadOnly(!controls.rate);
     discount_->setEnabled(controls.discount);
+    print_->setEnabled(!lines_.empty() && receipts_.controls().print);
 }
 
 const GeneralLine* GeneralChargesTab::currentLine() const {
@@ -407,6 +409,17 @@ void GeneralChargesTab::save() {
                 ui::widgets::ShowRefusal(outcome);
         },
         ui::AfterReconnect::ReportSave);
+}
+
+void GeneralChargesTab::print() {
+    run([this] {
+        std::optional<QString> selected;
+        if (selectedOnly_->isChecked())
+            selected = currentLine() ? currentLine()->token : QString();
+        const auto receipt = receipts_.generalReceipt(charges_.mrNumber(), charges_.isSaved(), selected);
+        if (ui::widgets::ShowRefusal(receipt) && receipt.value)
+            ShowReceipt(context_.session, context_.screens.workArea(), *receipt.value);
+    });
 }
 
 } // namespace medvale::reception

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reception/GeneralCharges.h"
+#include "reception/ReceptionReceipts.h"
 #include "ui/ScreenContext.h"
 
 #include <QWidget>
@@ -8,6 +9,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QTableWidget;
 
 namespace medvale::reception {
@@ -44,12 +46,14 @@ private:
     void update();
     void remove();
     void save();
+    void print();
     bool run(const std::function<void()>& work);
     const GeneralLine* currentLine() const;
     GeneralEntry typed() const;
 
     ui::ScreenContext context_;
     GeneralCharges charges_;
+    ReceptionReceipts receipts_;
     std::vector<GeneralItem> found_;
     std::vector<GeneralLine> lines_;
 
@@ -66,6 +70,8 @@ private:
     QPushButton* delete_ = nullptr;
     QPushButton* update_ = nullptr;
     QPushButton* save_ = nullptr;
+    QPushButton* print_ = nullptr;
+    QRadioButton* selectedOnly_ = nullptr;
 };
 
 } // namespace medvale::reception

@@ -79,6 +79,7 @@ public:
     // The new-invoice button: an empty invoice under a proposed number.
     void newInvoice();
 
+    const QString& mrNumber() const { return visit_.mrNumber; }
     // The invoice number shown, and whether it names a saved invoice of the visit.
     qint64 number() const { return number_; }
     bool exists() const { return exists_; }

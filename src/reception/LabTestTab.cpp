@@ -1,9 +1,11 @@
 #include "reception/LabTestTab.h"
 
+#include "reception/ReceptionReports.h"
 #include "ui/FormWidgets.h"
 #include "ui/GuardedRun.h"
 #include "ui/KeyFilterDelegate.h"
 #include "ui/KeyFilters.h"
+#include "ui/ScreenRegistry.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -17,6 +19,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <set>
 
 namespace medvale::reception {
 
@@ -92,7 +95,8 @@ protected:
 LabTestTab::LabTestTab(const ui::ScreenContext& context, QWidget* parent)
     : QWidget(parent)
     , context_(context)
-    , invoice_(context.session) {
+    , invoice_(context.session)
+    , receipts_(context.session) {
     grid_ = Grid(new QTableWidget, "LabGrid", "Booked tests",
                  {"ACTNo", "Code", "AccTitle", "Specimen", "Price", "Disc", "Net"});
     SetWidths(grid_, {800, 825, 3800, 1200, 600, 600, 600});
@@ -216,16 +220,14 @@ QWidget* LabTestTab::buildInvoice() {
     save_ = ui::widgets::Button("Save", "cmdSaveLab");
     save_->setToolTip("Save the above tasks");
     connect(save_, &QPushButton::clicked, this, &LabTestTab::save);
-    // The tests slip comes with the reception's printouts.
-    auto* print = ui::widgets::Button("Print", "cmdPrintLab");
-    print->setToolTip("Print the Tests Slip");
+    print_ = ui::widgets::Button("Print", "cmdPrintLab");
+    print_->setToolTip("Print the Tests Slip");
+    connect(print_, &QPushButton::clicked, this, &LabTestTab::print);
     auto* printAll = new QRadioButton("Print All");
     printAll->setObjectName("optPrintAll");
     printAll->setChecked(true);
-    auto* printSelected = new QRadioButton("Print Selected");
-    printSelected->setObjectName("optPrintSelected");
-    for (QWidget* later : std::initializer_list<QWidget*>{print, printAll, printSelected})
-        later->setEnabled(false);
+    printSelected_ = new QRadioButton("Print Selected");
+    printSelected_->setObjectName("optPrintSelected");
     auto* side = new QWidget;
     auto* layout = new QGridLayout(side);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -236,9 +238,9 @@ QWidget* LabTestTab::buildInvoice() {
     layout->addWidget(invoices_, 1, 0, 1, 3);
     layout->addWidget(delete_, 2, 0);
     layout->addWidget(save_, 2, 1);
-    layout->addWidget(print, 2, 2);
+    layout->addWidget(print_, 2, 2);
     layout->addWidget(printAll, 3, 0, 1, 2);
-    layout->addWidget(printSelected, 3, 2);
+    layout->addWidget(printSelected_, 3, 2);
     return side;
 }
 
@@ -363,6 +365,7 @@ void LabTestTab::refresh() {
     delete_->setEnabled(controls.remove);
     save_->setEnabled(controls.save);
     newInvoice_->setEnabled(controls.newInvoice);
+    print_->setEnabled(!lines_.empty() && receipts_.controls().print);
     showing_ = false;
 }
 
@@ -443,6 +446,31 @@ void LabTestTab::discountTyped(int row, int column) {
         const Outcome<> outcome = discount ? invoice_.setDiscount(line, *discount) : Outcome<>::Declined();
         refresh();
         ui::widgets::ShowRefusal(outcome);
+    });
+}
+
+} // namespace medvale::reception
+
+namespace medvale::reception {
+
+void LabTestTab::print() {
+    run([this] {
+        std::optional<std::vector<QString>> selected;
+        if (printSelected_->isChecked()) {
+            selected.emplace();
+            std::set<int> rows;
+            for (const QModelIndex& cell : grid_->selectionModel()->selectedIndexes())
+                rows.insert(cell.row());
+            for (const int row : rows)
+                selected->push_back(lines_.at(row).token);
+        }
+        const auto receipt =
+            receipts_.labReceipt(invoice_.mrNumber(), invoice_.number(), invoice_.isSaved(), selected);
+        if (!ui::widgets::ShowRefusal(receipt))
+            return;
+        ShowReceipt(context_.session, context_.screens.workArea(), receipt.value);
+        receipts_.countPrints(receipt.value);
+        refresh();
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reception/LabInvoice.h"
+#include "reception/ReceptionReceipts.h"
 #include "ui/ScreenContext.h"
 
 #include <QWidget>
@@ -11,6 +12,7 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QRadioButton;
 class QTableWidget;
 
 namespace medvale::reception {
@@ -51,11 +53,13 @@ private:
     void save();
     void newInvoice();
     void openInvoice();
+    void print();
     void discountTyped(int row, int column);
     bool run(const std::function<void()>& work);
 
     ui::ScreenContext context_;
     LabInvoice invoice_;
+    ReceptionReceipts receipts_;
     std::vector<LabTestChoice> found_;
     std::vector<LabLine> lines_;
     bool showing_ = false;
@@ -77,6 +81,8 @@ private:
     QLineEdit* total_ = nullptr;
     QPushButton* delete_ = nullptr;
     QPushButton* save_ = nullptr;
+    QPushButton* print_ = nullptr;
+    QRadioButton* printSelected_ = nullptr;
 };
 
 } // namespace medvale::reception

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -56,7 +58,18 @@ OpdChargesTab::OpdChargesTab(QWidget* parent)
     total_ = ui::widgets::Field("OPDTotal");
     total_->setReadOnly(true);
     total_->setAlignment(Qt::AlignRight);
+    normalSize_ = new QRadioButton("Normal Size");
+    normalSize_->setObjectName("optNormalSize");
+    smallSize_ = new QRadioButton("Small Size");
+    smallSize_->setObjectName("optSmallSize");
+    connect(normalSize_, &QRadioButton::clicked, this, [this] { emit sizeChosen(ReceiptSize::Normal); });
+    connect(smallSize_, &QRadioButton::clicked, this, [this] { emit sizeChosen(ReceiptSize::Small); });
+    print_ = ui::widgets::Button("Print Receipt", "cmdPrintOpd");
+    connect(print_, &QPushButton::clicked, this, &OpdChargesTab::printRequested);
     auto* totals = new QHBoxLayout;
+    totals->addWidget(normalSize_);
+    totals->addWidget(smallSize_);
+    totals->addWidget(print_);
     totals->addStretch();
     totals->addWidget(ui::widgets::Caption("TOTAL:", total_));
     totals->addWidget(total_);
@@ -80,6 +93,11 @@ void OpdChargesTab::show(const std::vector<ChargeLine>& lines, const std::vector
     }
     total_->setText(total.toWholeString());
     showing_ = false;
+}
+
+void OpdChargesTab::showReceiptOptions(ReceiptSize size, bool printable) {
+    (size == ReceiptSize::Small ? smallSize_ : normalSize_)->setChecked(true);
+    print_->setEnabled(printable);
 }
 
 bool OpdChargesTab::eventFilter(QObject* watched, QEvent* event) {

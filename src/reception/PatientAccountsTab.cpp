@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -36,7 +37,11 @@ PatientAccountsTab::PatientAccountsTab(QWidget* parent)
 
     total_ = TotalField("AccountsTotal");
     received_ = TotalField("AccountsReceived");
+    print_ = ui::widgets::Button("Print", "cmdPrintAccounts");
+    print_->setToolTip("Print the account statement");
+    connect(print_, &QPushButton::clicked, this, &PatientAccountsTab::printRequested);
     auto* totals = new QHBoxLayout;
+    totals->addWidget(print_);
     totals->addStretch();
     totals->addWidget(ui::widgets::Caption("TOTAL:", total_));
     totals->addWidget(total_);
@@ -51,8 +56,9 @@ PatientAccountsTab::PatientAccountsTab(QWidget* parent)
     layout->addWidget(frame);
 }
 
-void PatientAccountsTab::show(const std::vector<AccountEntry>& entries, bool visible) {
+void PatientAccountsTab::show(const std::vector<AccountEntry>& entries, bool visible, bool printable) {
     grid_->setVisible(visible);
+    print_->setEnabled(visible && printable);
     grid_->setRowCount(visible ? static_cast<int>(entries.size()) : 0);
     for (int row = 0; row < grid_->rowCount(); ++row) {
         const AccountEntry& e = entries[row];

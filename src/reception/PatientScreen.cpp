@@ -6,11 +6,13 @@
 #include "reception/LabTestTab.h"
 #include "reception/OpdChargesTab.h"
 #include "reception/PatientAccountsTab.h"
+#include "reception/ReceptionReports.h"
 #include "reception/SpecialDiagnosticsTab.h"
 #include "reception/VisitNumbers.h"
 #include "ui/Fillers.h"
 #include "ui/FormWidgets.h"
 #include "ui/KeyFilters.h"
+#include "ui/ScreenRegistry.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -71,7 +73,8 @@ QGroupBox* Frame(const QString& caption, QFormLayout*& form) {
 
 PatientScreen::PatientScreen(const ui::ScreenContext& context)
     : ui::Screen("frmPatient", context)
-    , registration_(context.session) {
+    , registration_(context.session)
+    , receipts_(context.session) {
     setWindowTitle("Registration Form");
     build();
 }
@@ -222,7 +225,7 @@ QWidget* PatientScreen::buildButtons() {
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
     save_ = ui::widgets::Button("Save", "cmdSave");
-    auto* print = ui::widgets::Button("Print", "cmdPrint");
+    print_ = ui::widgets::Button("Print", "cmdPrint");
     auto* clearButton = ui::widgets::Button("Clear", "cmdClear");
     delete_ = ui::widgets::Button("Delete", "cmdDelete");
     auto* close = ui::widgets::Button("close", "cmdClose");
@@ -237,14 +240,15 @@ QWidget* PatientScreen::buildButtons() {
     next_ = ui::widgets::Button({}, "cmdNext");
     next_->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     next_->setAccessibleName("Next Visit");
-    // Printing and the patient search come with their own work.
-    for (QPushButton* later : {print, search, newVisit})
+    // The patient search comes with its own work.
+    for (QPushButton* later : {search, newVisit})
         later->setEnabled(false);
     for (QPushButton* button :
-         {save_, print, clearButton, delete_, close, search, refresh, newVisit, previous_, next_})
+         {save_, print_, clearButton, delete_, close, search, refresh, newVisit, previous_, next_})
         row->addWidget(button);
 
     connect(save_, &QPushButton::clicked, this, &PatientScreen::save);
+    connect(print_, &QPushButton::clicked, this, &PatientScreen::printPrescription);
     connect(clearButton, &QPushButton::clicked, this, [this] {
         runGuarded([this] { clear(); });
         name_->setFocus();
@@ -268,6 +272,9 @@ QTabWidget* PatientScreen::buildTabs() {
     tabs_->setObjectName("SSTab1");
     opd_ = new OpdChargesTab;
     connect(opd_, &OpdChargesTab::discountTyped, this, &PatientScreen::discountTyped);
+    connect(opd_, &OpdChargesTab::printRequested, this, &PatientScreen::printOpdReceipt);
+    connect(opd_, &OpdChargesTab::sizeChosen, this,
+            [this](ReceiptSize size) { runGuarded([this, size] { receipts_.setReceiptSize(size); }); });
     tabs_->addTab(opd_, "OPD");
     const ui::ScreenContext context{session(), screens()};
     lab_ = new LabTestTab(context);
@@ -280,6 +287,7 @@ QTabWidget* PatientScreen::buildTabs() {
     connect(specials_, &SpecialDiagnosticsTab::accountChanged, this, &PatientScreen::refreshCharges);
     connect(general_, &GeneralChargesTab::accountChanged, this, &PatientScreen::refreshCharges);
     accounts_ = new PatientAccountsTab;
+    connect(accounts_, &PatientAccountsTab::printRequested, this, &PatientScreen::printStatement);
     tabs_->addTab(accounts_, "Patient Accounts");
     tabs_->setCurrentIndex(0);
     return tabs_;
@@ -414,6 +422,7 @@ void PatientScreen::applyControls() {
     date_->setEnabled(controls.date);
     previous_->setEnabled(controls.previous);
     next_->setEnabled(controls.next);
+    print_->setEnabled(registration_.visitSno().has_value() && receipts_.controls().print);
 }
 
 void PatientScreen::enterPatientId() {
@@ -549,7 +558,31 @@ void PatientScreen::refreshCharges() {
     for (const ChargeLine& line : lines)
         editable.push_back(changeable && charges.editable(line));
     opd_->show(lines, editable, charges.total());
-    accounts_->show(charges.accounts(registration_.mrNumber()), charges.mayReadAccounts());
+    const bool saved = registration_.visitSno().has_value();
+    const ReceiptControls printing = receipts_.controls();
+    opd_->showReceiptOptions(receipts_.receiptSize(), saved && printing.print);
+    accounts_->show(charges.accounts(registration_.mrNumber()), charges.mayReadAccounts(),
+                    saved && printing.statement);
+}
+
+void PatientScreen::showReceipt(const Outcome<NoField, std::optional<Receipt>>& receipt) {
+    if (ui::widgets::ShowRefusal(receipt) && receipt.value)
+        ShowReceipt(session(), screens().workArea(), *receipt.value);
+}
+
+void PatientScreen::printPrescription() {
+    runGuarded([this] { showReceipt(receipts_.prescription(registration_.mrNumber())); });
+}
+
+void PatientScreen::printOpdReceipt() {
+    runGuarded([this] {
+        if (const auto visit = registration_.visitSno())
+            showReceipt(receipts_.opdReceipt(*visit));
+    });
+}
+
+void PatientScreen::printStatement() {
+    runGuarded([this] { showReceipt(receipts_.accountStatement(registration_.mrNumber())); });
 }
 
 ChargeVisit PatientScreen::chargeVisit() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reception/ChargeVisit.h"
+#include "reception/ReceptionReceipts.h"
 #include "reception/VisitRegistration.h"
 #include "ui/Screen.h"
 
@@ -62,12 +63,19 @@ private:
     void consultantChosen();
     void discountTyped(const ChargeLine& line, const QString& text);
     void refreshCharges();
+    // The print buttons: the prescription form, the OPD receipt and the account statement.
+    void printPrescription();
+    void printOpdReceipt();
+    void printStatement();
+    // Shows a receipt the service gave, or its refusal.
+    void showReceipt(const Outcome<NoField, std::optional<Receipt>>& receipt);
     // The lab invoice, special diagnostics and general charges of the visit shown; with `reload` their
     // lines are read again from its account.
     void showChargeTabs(bool reload);
     ChargeVisit chargeVisit() const;
 
     VisitRegistration registration_;
+    ReceptionReceipts receipts_;
     // Set while the screen fills its fields itself, so their change handlers stay quiet.
     bool showing_ = false;
     QString cnicShown_;
@@ -98,6 +106,7 @@ private:
     QLineEdit* attendantContactNo_ = nullptr;
     QLineEdit* attendantRelation_ = nullptr;
     QPushButton* save_ = nullptr;
+    QPushButton* print_ = nullptr;
     QPushButton* delete_ = nullptr;
     QPushButton* previous_ = nullptr;
     QPushButton* next_ = nullptr;

@@ -10,8 +10,8 @@ QString BloodText(const QString& bp, const QString& bloodGroup) {
     return group.isEmpty() ? bp.trimmed() : bp.trimmed() + " (" + group + ")";
 }
 
-std::optional<PatientSlip> PatientSlipOf(Session& session, const QString& mrNumber,
-                                         const QVariant& consultantId, const QString& dateText) {
+std::optional<Receipt> PatientSlipOf(Session& session, const QString& mrNumber, const QVariant& consultantId,
+                                     const QString& dateText) {
     Rows visit = session.Run("SELECT PName, Age, Refby, Address, Gender, DName, PRNo, PWeight, DepName, BP,"
                              " BloodGroup FROM QPatientRecord WHERE PRNo = ?",
                              {mrNumber});
@@ -20,7 +20,8 @@ std::optional<PatientSlip> PatientSlipOf(Session& session, const QString& mrNumb
     const auto text = [&](const char* column) {
         return visit.value(column).toString();
     };
-    PatientSlip slip;
+    Receipt slip;
+    slip.layout = "rptParchi1";
     const QString page = "Section2";
     slip.labels = {{page, "LbName", text("PName")},
                    {page, "LbAge", text("Age")},
@@ -30,10 +31,10 @@ std::optional<PatientSlip> PatientSlipOf(Session& session, const QString& mrNumb
                    {page, "LbGender", text("Gender")},
                    {page, "LbConsult", text("DName")},
                    {page, "LbPhNo", text("PRNo")},
-                   {page, "Label12", "*" + text("PRNo") + "*"},
                    {page, "LbWt", text("PWeight")},
                    {page, "LbDep", text("DepName")},
                    {page, "LbBlood", BloodText(text("BP"), text("BloodGroup"))}};
+    slip.barCode = {page, "Label12", text("PRNo")};
     visit.finish();
 
     const QString header = "Section4";

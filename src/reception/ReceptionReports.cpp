@@ -2,9 +2,14 @@
 
 #include "core/Settings.h"
 #include "reception/DepartmentCatalogue.h"
-#include "reception/PatientSlip.h"
+#include "reception/Receipt.h"
+#include "ui/BarCode.h"
 #include "ui/report/CompiledLayout.h"
+#include "ui/report/PrintService.h"
+#include "ui/report/ReportPreview.h"
 #include "ui/report/ShowReport.h"
+
+#include <QMdiSubWindow>
 
 static void LoadReceptionReportLayouts() {
     Q_INIT_RESOURCE(ReceptionReports);
@@ -37,14 +42,26 @@ ui::report::ReportPreview* ShowConsultantsReport(Session& session, QMdiArea& wor
                 " WHERE Act = 1 ORDER BY Departments.DepID, Consultants.DID");
 }
 
-ui::report::ReportPreview* ShowPatientSlip(Session& session, QMdiArea& workArea, const PatientSlip& slip) {
-    ui::report::ReportLayout layout = ui::report::CompiledLayout(LoadReceptionReportLayouts, "rptParchi1");
-    for (const SlipControl& label : slip.labels)
+ui::report::ReportPreview* ShowReceipt(Session& session, QMdiArea& workArea, const Receipt& receipt) {
+    ui::report::ReportLayout layout = ui::report::CompiledLayout(LoadReceptionReportLayouts, receipt.layout);
+    for (const SlipControl& label : receipt.labels)
         layout.setLabel(label.section, label.name, label.text);
-    for (const SlipControl& control : slip.hidden)
+    for (const SlipControl& control : receipt.hidden)
         layout.hide(control.section, control.name);
-    return ui::report::ShowReport(workArea, session, std::move(layout), slip.sql, slip.values, slip.heading,
-                                  slip.heading);
+    if (!receipt.barCode.name.isEmpty())
+        layout.setPicture(receipt.barCode.section, receipt.barCode.name,
+                          ui::BarCodeImage(receipt.barCode.text));
+    ui::report::ReportPreview* preview = ui::report::ShowReport(
+        workArea, session, std::move(layout), receipt.sql, receipt.values, receipt.heading, receipt.heading);
+    if (!receipt.printDirectly || !receipt.copies)
+        return preview;
+    const ui::report::PrintService printing(session);
+    if (!printing.printsDirectly(*receipt.printDirectly))
+        return preview;
+    printing.print(preview->document(), printing.copies(*receipt.copies));
+    if (auto* window = qobject_cast<QMdiSubWindow*>(preview->parentWidget()))
+        window->close();
+    return nullptr;
 }
 
 } // namespace medvale::reception

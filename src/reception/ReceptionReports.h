@@ -12,13 +12,15 @@ class ReportPreview;
 
 namespace medvale::reception {
 
-struct PatientSlip;
+struct Receipt;
 
 // rptDepartments: every department in id order.
 ui::report::ReportPreview* ShowDepartmentsReport(Session& session, QMdiArea& workArea);
 // rptConsultants: the active consultants with their departments, in department order.
 ui::report::ReportPreview* ShowConsultantsReport(Session& session, QMdiArea& workArea);
-// rptParchi1: the patient slip of a visit with the captions and hidden controls of `slip`.
-ui::report::ReportPreview* ShowPatientSlip(Session& session, QMdiArea& workArea, const PatientSlip& slip);
+// A receipt or slip of the reception with its captions, hidden controls and the MR number's bar code.
+// When its options print it directly, it goes to the workstation's printer once per copy and its
+// preview closes (nullptr); else its preview stays open.
+ui::report::ReportPreview* ShowReceipt(Session& session, QMdiArea& workArea, const Receipt& receipt);
 
 } // namespace medvale::reception

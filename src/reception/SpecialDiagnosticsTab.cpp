@@ -1,5 +1,6 @@
 #include "reception/SpecialDiagnosticsTab.h"
 
+#include "reception/ReceptionReports.h"
 #include "ui/FormWidgets.h"
 #include "ui/GuardedRun.h"
 #include "ui/KeyFilterDelegate.h"
@@ -56,7 +57,8 @@ void SetCell(QTableWidget* grid, int row, int column, const QString& text, Qt::A
 SpecialDiagnosticsTab::SpecialDiagnosticsTab(const ui::ScreenContext& context, QWidget* parent)
     : QWidget(parent)
     , context_(context)
-    , diagnostics_(context.session) {
+    , diagnostics_(context.session)
+    , receipts_(context.session) {
     search_ = ui::widgets::Field("txtSearch");
     connect(search_, &QLineEdit::textChanged, this, [this] { run([this] { fillCatalogue(); }); });
     catalogue_ = Grid("JobList", "Jobs", {"AccTID", "Title", "SNO", "JobTitle", "Amount"});
@@ -86,15 +88,13 @@ SpecialDiagnosticsTab::SpecialDiagnosticsTab(const ui::ScreenContext& context, Q
     connect(save_, &QPushButton::clicked, this, &SpecialDiagnosticsTab::save);
     addDetails_ = ui::widgets::Button("Add Details", "cmdAddDetails");
     connect(addDetails_, &QPushButton::clicked, this, &SpecialDiagnosticsTab::addDetails);
-    // The receipt of the lines comes with the reception's printouts.
-    auto* print = ui::widgets::Button("Print", "cmdPrintJobs");
-    auto* printGroup = new QRadioButton("Print Group");
-    printGroup->setObjectName("optPrintGroup");
+    print_ = ui::widgets::Button("Print", "cmdPrintJobs");
+    connect(print_, &QPushButton::clicked, this, &SpecialDiagnosticsTab::print);
+    printGroup_ = new QRadioButton("Print Group");
+    printGroup_->setObjectName("optPrintGroup");
     auto* printSelected = new QRadioButton("Print selected");
     printSelected->setObjectName("optPrintSelected");
-    printGroup->setChecked(true);
-    for (QWidget* later : std::initializer_list<QWidget*>{print, printGroup, printSelected})
-        later->setEnabled(false);
+    printGroup_->setChecked(true);
 
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(ui::widgets::Caption("Search:", search_));
@@ -108,9 +108,9 @@ SpecialDiagnosticsTab::SpecialDiagnosticsTab(const ui::ScreenContext& context, Q
     totals->addWidget(delete_);
     totals->addWidget(save_);
     totals->addWidget(addDetails_);
-    totals->addWidget(printGroup);
+    totals->addWidget(printGroup_);
     totals->addWidget(printSelected);
-    totals->addWidget(print);
+    totals->addWidget(print_);
     totals->addStretch();
     totals->addWidget(ui::widgets::Caption("TOTAL:", total_));
     totals->addWidget(total_);
@@ -172,6 +172,7 @@ void SpecialDiagnosticsTab::refresh() {
     delete_->setEnabled(controls.remove);
     save_->setEnabled(controls.save);
     addDetails_->setEnabled(controls.addDetails);
+    print_->setEnabled(!lines_.empty() && receipts_.controls().print);
     showing_ = false;
 }
 
@@ -241,6 +242,20 @@ void SpecialDiagnosticsTab::addDetails() {
     const ui::HandOff values{
         {"PRNo", diagnostics_.mrNumber()}, {"RNDT", line->token}, {"SPLD", line->details}};
     run([this, values] { context_.screens.handOff("frmDetailRep", values); });
+}
+
+void SpecialDiagnosticsTab::print() {
+    run([this] {
+        const DiagnosticLine* line = currentLine();
+        const auto receipt =
+            receipts_.diagnosticsReceipt(diagnostics_.mrNumber(), line ? line->type : 0,
+                                         line ? line->token : QString(), printGroup_->isChecked());
+        if (!ui::widgets::ShowRefusal(receipt))
+            return;
+        ShowReceipt(context_.session, context_.screens.workArea(), receipt.value);
+        receipts_.countPrints(receipt.value);
+        refresh();
+    });
 }
 
 } // namespace medvale::reception

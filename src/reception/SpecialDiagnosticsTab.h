@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reception/ReceptionReceipts.h"
 #include "reception/SpecialDiagnostics.h"
 #include "ui/ScreenContext.h"
 
@@ -8,6 +9,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QTableWidget;
 
 namespace medvale::reception {
@@ -34,12 +36,14 @@ private:
     void remove();
     void save();
     void addDetails();
+    void print();
     void discountTyped(int row, int column);
     bool run(const std::function<void()>& work);
     const DiagnosticLine* currentLine() const;
 
     ui::ScreenContext context_;
     SpecialDiagnostics diagnostics_;
+    ReceptionReceipts receipts_;
     std::vector<DiagnosticItem> items_;
     std::vector<DiagnosticLine> lines_;
     bool showing_ = false;
@@ -52,6 +56,8 @@ private:
     QPushButton* delete_ = nullptr;
     QPushButton* save_ = nullptr;
     QPushButton* addDetails_ = nullptr;
+    QPushButton* print_ = nullptr;
+    QRadioButton* printGroup_ = nullptr;
 };
 
 } // namespace medvale::reception

@@ -120,6 +120,15 @@ TEST_P(ChargeTabsScreenTest, ChargesAndTheirDetailReport) {
               (Rows{"7 | CHEST X-RAY | 1 | 900", "17 | DRESSING | 3 | 900"}));
     EXPECT_EQ(edit("AccountsTotal")->text(), "2300") << "the accounts tab follows each save";
 
+    // Each tab prints its receipt; the X-ray line counts the print.
+    EXPECT_EQ(press(screen, "cmdPrintReceipt"), QStringList{});
+    EXPECT_EQ(shownReport("rptParchi3"), (Rows{"DRESSING | 900 | 3"}));
+    tabs->setCurrentIndex(2);
+    grid("SplGrid")->setCurrentCell(0, 2);
+    EXPECT_EQ(press(screen, "cmdPrintJobs"), QStringList{});
+    EXPECT_EQ(shownReport("rptSplDg"), (Rows{"CHEST X-RAY | 900"}));
+    EXPECT_EQ(rows("SELECT Prints FROM PAccount WHERE PRNo = ? AND LOC = 7", {mrNumber}), Rows{"1"});
+
     tabs->setCurrentIndex(2);
     grid("SplGrid")->setCurrentCell(0, 2);
     click(screen, "cmdAddDetails");

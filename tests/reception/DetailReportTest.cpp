@@ -23,13 +23,13 @@ protected:
                           {MrNumber});
     }
 
-    static std::map<std::string, std::string> labels(const reception::PatientSlip& slip) {
+    static std::map<std::string, std::string> labels(const reception::Receipt& slip) {
         std::map<std::string, std::string> result;
         for (const auto& label : slip.labels)
             result[(label.section + "." + label.name).toStdString()] = label.text.toStdString();
         return result;
     }
-    static Rows hidden(const reception::PatientSlip& slip) {
+    static Rows hidden(const reception::Receipt& slip) {
         Rows result;
         for (const auto& control : slip.hidden)
             result.push_back((control.section + "." + control.name).toStdString());
@@ -95,7 +95,7 @@ TEST_P(DetailReportTest, SlipOfTheDescribedCharge) {
         auto shown = labels(*slip);
         EXPECT_EQ(shown["Section2.LbName"], "ALI");
         EXPECT_EQ(shown["Section2.LbBlood"], "120/80");
-        EXPECT_EQ(shown["Section2.Label12"], "*" + MrNumber.toStdString() + "*");
+        EXPECT_EQ(slip->barCode.text, MrNumber);
         EXPECT_EQ(shown["Section2.LbDate"],
                   QLocale(QLocale::English).toString(session().clock().today(), "dd-MMM-yyyy").toStdString());
         EXPECT_EQ(shown["Section4.Label4"], c.doctorLabel);

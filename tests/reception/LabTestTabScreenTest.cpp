@@ -124,6 +124,9 @@ TEST_P(LabTestTabScreenTest, BooksTwoTestsOnARegisteredVisit) {
     ASSERT_EQ(invoices->count(), 1);
     EXPECT_EQ(invoices->item(0)->text(), "1");
     EXPECT_EQ(edit("AccountsTotal")->text(), "1250") << "the fee and the lab charges";
+    EXPECT_EQ(press("cmdPrintLab"), QStringList{});
+    EXPECT_EQ(shownReport("rptRecTherm"), (Rows{"CBC | 450", "ESR WESTERGREN | 300"}));
+    EXPECT_EQ(rows("SELECT Prints FROM PAccount WHERE LOC = 3 ORDER BY SNO"), (Rows{"1", "1"}));
 
     click(screen, "cmdClear");
     EXPECT_EQ(Child<QTableWidget>(screen, "LabGrid")->rowCount(), 0);

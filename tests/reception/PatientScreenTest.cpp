@@ -327,6 +327,44 @@ TEST_P(PatientScreenTest, TheAttendantsFieldsAreNamedApartFromThePatients) {
     }
 }
 
+// The print buttons wait for a saved visit; then "Print", the OPD tab's "Print Receipt" in the size
+// chosen there and the accounts tab's "Print" show their receipts of that visit. Without the report
+// rights they stay off.
+TEST_P(PatientScreenTest, PrintButtonsShowTheReceiptsOfTheSavedVisit) {
+    const auto enabled = [this](const char* button) {
+        return Child<QPushButton>(screen, button)->isEnabled();
+    };
+    for (const char* button : {"cmdPrint", "cmdPrintOpd", "cmdPrintAccounts"})
+        EXPECT_FALSE(enabled(button)) << button << " before the save";
+    QTest::keyClicks(edit("PatientName"), "ali");
+    save({true});
+    struct Case {
+        const char* button;
+        const char* option;
+        const char* report;
+    };
+    for (const Case& c : std::vector<Case>{{"cmdPrint", nullptr, "rptParchi1"},
+                                           {"cmdPrintOpd", "optSmallSize", "rptParchi3"},
+                                           {"cmdPrintOpd", "optNormalSize", "rptParchi2"},
+                                           {"cmdPrintAccounts", nullptr, "rptPAccounts"}}) {
+        SCOPED_TRACE(c.report);
+        ASSERT_TRUE(enabled(c.button));
+        if (c.option)
+            click(screen, c.option);
+        click(screen, c.button);
+        EXPECT_FALSE(shownReport(c.report).empty());
+    }
+    EXPECT_EQ(rows("SELECT Valu1 FROM DefOptions WHERE SNO = 1"), Rows{"1"})
+        << "the size picked last is kept";
+
+    QSqlQuery visit = session().Execute("SELECT SNO FROM PHistory");
+    ASSERT_TRUE(visit.next());
+    session().values().currentRights = RightsMatrix();
+    screens->handOff("frmPatient", {{"SNO", visit.value(0)}});
+    for (const char* button : {"cmdPrint", "cmdPrintOpd", "cmdPrintAccounts"})
+        EXPECT_FALSE(enabled(button)) << button << " without the rights";
+}
+
 MEDVALE_ON_BOTH_BACKENDS(PatientScreenTest);
 
 } // namespace
