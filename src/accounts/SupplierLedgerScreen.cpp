@@ -4,6 +4,7 @@
 #include "accounts/ExpenseWidgets.h"
 #include "accounts/SupplierLedgerGrid.h"
 #include "core/Session.h"
+#include "ui/EnterKey.h"
 #include "ui/FormWidgets.h"
 #include "ui/KeyFilters.h"
 #include "ui/Messages.h"
@@ -56,10 +57,6 @@ int ColumnOf(Field field) {
     default:
         return Grid::SID;
     }
-}
-
-bool IsEnter(const QKeyEvent* key) {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
 } // namespace
@@ -374,16 +371,16 @@ bool SupplierLedgerScreen::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return ui::Screen::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == entryNo_ && IsEnter(key) && !entryNo_->isReadOnly()) {
+    if (watched == entryNo_ && ui::IsEnterKey(key) && !entryNo_->isReadOnly()) {
         const qint64 number = entryNo_->text().toLongLong();
         loadEntry([this, number] { return entry_.load(number); });
         return true;
     }
-    if (watched == searchName_ && (IsEnter(key) || key->key() == Qt::Key_Down)) {
+    if (watched == searchName_ && (ui::IsEnterKey(key) || key->key() == Qt::Key_Down)) {
         found_->setFocus();
         return true;
     }
-    if (watched == found_ && IsEnter(key)) {
+    if (watched == found_ && ui::IsEnterKey(key)) {
         chooseFound();
         return true;
     }

@@ -1,5 +1,6 @@
 #include "documents/LineEntryGrid.h"
 
+#include "ui/EnterKey.h"
 #include "ui/FlexGrid.h"
 #include "ui/FormWidgets.h"
 #include "ui/GuardedRun.h"
@@ -15,10 +16,6 @@ namespace medvale::documents {
 namespace {
 
 constexpr int Serial = 0;
-
-bool IsEnter(const QKeyEvent* event) {
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
 
 int Pixels(int twips) {
     return (twips + ui::FlexGrid::TwipsPerPixel / 2) / ui::FlexGrid::TwipsPerPixel;
@@ -213,7 +210,7 @@ bool LineEntryGrid::eventFilter(QObject* watched, QEvent* event) {
     const int column = *found;
     const bool inCode = column == lines_.layout().codeColumn;
     const bool control = key->modifiers() & Qt::ControlModifier;
-    if (IsEnter(key)) {
+    if (ui::IsEnterKey(key)) {
         enterIn(column);
         return true;
     }

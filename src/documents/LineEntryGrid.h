@@ -50,6 +50,8 @@ public:
     // the pieces per pack) the value the screen keeps with the line.
     QString fieldText(int column) const;
     void setFieldText(int column, const QString& text);
+    // The line being typed: each box's text, and the kept values of the columns without a box.
+    Line typedLine() const;
     void setEnterHandler(int column, std::function<EnterStep()> handler);
 
     // Draws the lines again and empties the entry row (after the lines were restored, loaded or
@@ -86,7 +88,6 @@ private:
     void showLine(const Line& line);
     void showSerial();
     int selectedSerial() const;
-    Line typedLine() const;
     bool run(const std::function<void()>& work);
 
     Session& session_;

@@ -70,6 +70,18 @@ std::optional<QString> NormalCell(const LineColumn& column, const QString& typed
     return column.capitals ? text.toUpper() : text;
 }
 
+std::optional<Line> ComputedPreview(const LineLayout& layout, Line line,
+                                    std::initializer_list<int> typedColumns) {
+    for (int column : typedColumns) {
+        const std::optional<QString> value = NormalCell(layout.columns[column], line.text(column));
+        if (!value)
+            return std::nullopt;
+        line.set(column, *value);
+    }
+    layout.compute(line);
+    return line;
+}
+
 LineOutcome RefuseCell(const LineColumn& column, int index) {
     switch (column.kind) {
     case CellKind::Whole:

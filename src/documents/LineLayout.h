@@ -108,6 +108,10 @@ struct LineLayout {
 // A typed cell in its shown form: numbers formatted, text trimmed; nullopt when it is not a value of
 // its kind (letters in a count, an unknown month, a figure too large).
 std::optional<QString> NormalCell(const LineColumn& column, const QString& typed);
+// A typed line computed as committing it would compute it, its `typedColumns` put in shown form first;
+// nullopt while one of them is not a value of its kind.
+std::optional<Line> ComputedPreview(const LineLayout& layout, Line line,
+                                    std::initializer_list<int> typedColumns);
 // The refusal of a typed cell that NormalCell does not accept.
 LineOutcome RefuseCell(const LineColumn& column, int index);
 // A cell's value as the autosave table keeps it, and back in shown form.

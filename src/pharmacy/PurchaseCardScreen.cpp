@@ -4,8 +4,10 @@
 #include "core/Session.h"
 #include "documents/LineEntryGrid.h"
 #include "documents/PurchaseLines.h"
+#include "pharmacy/DocumentScreenParts.h"
 #include "pharmacy/PharmacyReports.h"
 #include "pharmacy/PurchaseSearchPanel.h"
+#include "ui/EnterKey.h"
 #include "ui/FlexGrid.h"
 #include "ui/FormWidgets.h"
 #include "ui/KeyFilters.h"
@@ -21,8 +23,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
-#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -36,25 +36,6 @@ using documents::Line;
 
 constexpr int CodeWidth = 80;
 constexpr int NumberWidth = 110;
-
-bool IsEnter(const QKeyEvent* key) {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
-QLineEdit* LockedField(const QString& objectName) {
-    QLineEdit* field = ui::widgets::Field(objectName);
-    field->setReadOnly(true);
-    field->setFocusPolicy(Qt::NoFocus);
-    return field;
-}
-
-// Every shown column of the line grid side by side, with room for its vertical scroll bar.
-int GridWidth(const ui::FlexGrid& grid) {
-    int width = 2 * grid.frameWidth() + grid.verticalScrollBar()->sizeHint().width();
-    for (int column = 0; column < grid.columnCount(); ++column)
-        width += grid.columnWidth(column);
-    return width;
-}
 
 void ShowSavedFlag(QLabel* flag, bool saved) {
     flag->setText(saved ? "S" : "N");
@@ -238,26 +219,20 @@ QLayout* PurchaseCardScreen::buildButtons() {
     connect(accounts_, &QPushButton::clicked, this, [this] { screens().open("frmSuppAcc"); });
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
 
-    addShortcut(Qt::Key_F5, [this] {
+    AddShortcut(this, Qt::Key_F5, [this] {
         if (save_->isEnabled())
             save();
     });
-    addShortcut(Qt::Key_F8, [this] {
+    AddShortcut(this, Qt::Key_F8, [this] {
         if (print_->isEnabled())
             print();
     });
-    addShortcut(Qt::Key_F4, [this] {
+    AddShortcut(this, Qt::Key_F4, [this] {
         if (save_->isEnabled() && save())
             print();
     });
-    addShortcut(Qt::Key_F12, [this] { runGuarded([this] { clear(); }); });
+    AddShortcut(this, Qt::Key_F12, [this] { runGuarded([this] { clear(); }); });
     return row;
-}
-
-void PurchaseCardScreen::addShortcut(Qt::Key key, const std::function<void()>& action) {
-    auto* shortcut = new QShortcut(QKeySequence(key), this);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, action);
 }
 
 void PurchaseCardScreen::wireLineEntry() {
@@ -437,14 +412,14 @@ EnterStep PurchaseCardScreen::qtyEntered() {
         return EnterStep::Stay();
     }
     documents::LineOutcome checked;
-    if (!runGuarded([&] { checked = card_.checkReturnPacks(typedLine()); }))
+    if (!runGuarded([&] { checked = card_.checkReturnPacks(entry_->typedLine()); }))
         return EnterStep::Stay();
     return ui::widgets::ShowRefusal(checked) ? EnterStep::Next() : EnterStep::Stay();
 }
 
 EnterStep PurchaseCardScreen::commitLine() {
     documents::LineOutcome committed;
-    if (!runGuarded([&] { committed = card_.commit(typedLine(), ui::widgets::AskNoFirst); }))
+    if (!runGuarded([&] { committed = card_.commit(entry_->typedLine(), ui::widgets::AskNoFirst); }))
         return EnterStep::Stay();
     if (committed.done()) {
         retail_->setText("Retail : ");
@@ -458,29 +433,12 @@ EnterStep PurchaseCardScreen::commitLine() {
 
 // The net of the line being typed, as committing it would compute it; blank while no item is typed.
 void PurchaseCardScreen::showNet() {
-    const documents::LineLayout& layout = card_.lines().layout();
-    Line line = typedLine();
-    if (line.text(Code).trimmed().isEmpty()) {
-        entry_->setFieldText(Net, {});
-        return;
-    }
-    for (int column : {TP, Qty, Bonus, Disc, STax}) {
-        const std::optional<QString> value = documents::NormalCell(layout.columns[column], line.text(column));
-        if (!value) {
-            entry_->setFieldText(Net, {});
-            return;
-        }
-        line.set(column, *value);
-    }
-    layout.compute(line);
-    entry_->setFieldText(Net, line.text(Net));
-}
-
-Line PurchaseCardScreen::typedLine() const {
-    Line line(card_.lines().layout().columnCount());
-    for (int column = 0; column < line.columns(); ++column)
-        line.set(column, entry_->fieldText(column));
-    return line;
+    const Line typed = entry_->typedLine();
+    const std::optional<Line> line =
+        typed.text(Code).trimmed().isEmpty()
+            ? std::nullopt
+            : documents::ComputedPreview(card_.lines().layout(), typed, {TP, Qty, Bonus, Disc, STax});
+    entry_->setFieldText(Net, line ? line->text(Net) : QString());
 }
 
 void PurchaseCardScreen::editCard() {
@@ -565,7 +523,7 @@ bool PurchaseCardScreen::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::FocusOut && watched == refNo_ && refNo_->text().trimmed().isEmpty())
         refNo_->setText("0");
-    if (event->type() != QEvent::KeyPress || !IsEnter(static_cast<QKeyEvent*>(event)))
+    if (event->type() != QEvent::KeyPress || !ui::IsEnterKey(static_cast<QKeyEvent*>(event)))
         return ui::Screen::eventFilter(watched, event);
     if (watched == supplierCode_) {
         supplierEntered();

@@ -40,7 +40,6 @@ private:
     QLayout* buildButtons();
     void buildPanels();
     void wireLineEntry();
-    void addShortcut(Qt::Key key, const std::function<void()>& action);
 
     void clear();
     void showCard();
@@ -58,7 +57,6 @@ private:
     documents::EnterStep qtyEntered();
     documents::EnterStep commitLine();
     void showNet();
-    documents::Line typedLine() const;
 
     void editCard();
     void loadCard(qint64 number);

@@ -1,5 +1,6 @@
 #include "pharmacy/PurchaseSearchPanel.h"
 
+#include "ui/EnterKey.h"
 #include "ui/FormWidgets.h"
 
 #include <QHBoxLayout>
@@ -16,10 +17,6 @@ namespace {
 
 // Tall enough for four found rows, so the line grid above keeps five lines at 1366x768.
 constexpr int PanelHeight = 160;
-
-bool IsEnter(const QKeyEvent* key) {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
 
 } // namespace
 
@@ -97,14 +94,14 @@ bool PurchaseSearchPanel::eventFilter(QObject* watched, QEvent* event) {
         dismiss();
         return true;
     }
-    if (watched == name_ && (IsEnter(key) || key->key() == Qt::Key_Down)) {
+    if (watched == name_ && (ui::IsEnterKey(key) || key->key() == Qt::Key_Down)) {
         if (grid_->rowCount() > 0)
             grid_->setFocus();
-        else if (IsEnter(key))
+        else if (ui::IsEnterKey(key))
             dismiss();
         return true;
     }
-    if (watched == grid_ && IsEnter(key)) {
+    if (watched == grid_ && ui::IsEnterKey(key)) {
         if (const QTableWidgetItem* current = grid_->currentItem())
             emit chosen(current->data(Qt::UserRole));
         return true;

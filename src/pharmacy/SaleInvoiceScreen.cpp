@@ -3,8 +3,10 @@
 #include "core/Session.h"
 #include "documents/LineEntryGrid.h"
 #include "documents/SaleLines.h"
+#include "pharmacy/DocumentScreenParts.h"
 #include "pharmacy/PharmacyReports.h"
 #include "pharmacy/PurchaseSearchPanel.h"
+#include "ui/EnterKey.h"
 #include "ui/FlexGrid.h"
 #include "ui/FormWidgets.h"
 #include "ui/KeyFilters.h"
@@ -19,8 +21,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -40,24 +40,6 @@ constexpr int NumberWidth = 110;
 enum Panel { CostPanel, ProfitPanel, QtyPanel, DiscPanel, PackingPanel, ExtraPanel, InvoiceProfitPanel };
 constexpr int PanelCount = 7;
 constexpr Panel CostPanels[] = {CostPanel, ProfitPanel, DiscPanel, ExtraPanel, InvoiceProfitPanel};
-
-bool IsEnter(const QKeyEvent* key) {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
-QLineEdit* LockedField(const QString& objectName) {
-    QLineEdit* field = ui::widgets::Field(objectName);
-    field->setReadOnly(true);
-    field->setFocusPolicy(Qt::NoFocus);
-    return field;
-}
-
-int GridWidth(const ui::FlexGrid& grid) {
-    int width = 2 * grid.frameWidth() + grid.verticalScrollBar()->sizeHint().width();
-    for (int column = 0; column < grid.columnCount(); ++column)
-        width += grid.columnWidth(column);
-    return width;
-}
 
 QLabel* BoldLabel(const QString& text, const QString& objectName, int larger = 0) {
     auto* label = new QLabel(text);
@@ -291,25 +273,19 @@ QLayout* SaleInvoiceScreen::buildButtons() {
     connect(clearButton, &QPushButton::clicked, this, &SaleInvoiceScreen::askAndClear);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
 
-    addShortcut(Qt::Key_F5, [this] {
+    AddShortcut(this, Qt::Key_F5, [this] {
         if (save_->isEnabled())
             save();
     });
-    addShortcut(Qt::Key_F4, [this] {
+    AddShortcut(this, Qt::Key_F4, [this] {
         if (!save_->isEnabled() || invoice_.saved() || save())
             print();
     });
-    addShortcut(Qt::Key_F8, [this] { askAndClear(); });
-    addShortcut(Qt::Key_F12, [this] { askAndClear(); });
-    addShortcut(Qt::Key_End, [this] { editInvoice(); });
-    addShortcut(Qt::Key_CapsLock, [this] { toggleCostPanels(); });
+    AddShortcut(this, Qt::Key_F8, [this] { askAndClear(); });
+    AddShortcut(this, Qt::Key_F12, [this] { askAndClear(); });
+    AddShortcut(this, Qt::Key_End, [this] { editInvoice(); });
+    AddShortcut(this, Qt::Key_CapsLock, [this] { toggleCostPanels(); });
     return row;
-}
-
-void SaleInvoiceScreen::addShortcut(Qt::Key key, const std::function<void()>& action) {
-    auto* shortcut = new QShortcut(QKeySequence(key), this);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, action);
 }
 
 void SaleInvoiceScreen::wireLineEntry() {
@@ -347,7 +323,7 @@ bool SaleInvoiceScreen::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return ui::Screen::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (!IsEnter(key)) {
+    if (!ui::IsEnterKey(key)) {
         if (watched == received_ && (key->key() == Qt::Key_Escape || key->key() == Qt::Key_F9)) {
             if (!Money::parse(received_->text().trimmed()))
                 received_->setText(invoice_.totals().total.toString());
@@ -577,7 +553,7 @@ EnterStep SaleInvoiceScreen::batchEntered() {
         return EnterStep::Stay();
     }
     Outcome<int, Money> chosen;
-    if (!runGuarded([&] { chosen = invoice_.chooseBatch(typedLine()); }))
+    if (!runGuarded([&] { chosen = invoice_.chooseBatch(entry_->typedLine()); }))
         return EnterStep::Stay();
     if (!ui::widgets::ShowRefusal(chosen))
         return EnterStep::Stay();
@@ -588,7 +564,7 @@ EnterStep SaleInvoiceScreen::batchEntered() {
 
 EnterStep SaleInvoiceScreen::qtyEntered() {
     documents::LineOutcome checked;
-    if (!runGuarded([&] { checked = invoice_.checkQuantity(typedLine(), false); }))
+    if (!runGuarded([&] { checked = invoice_.checkQuantity(entry_->typedLine(), false); }))
         return EnterStep::Stay();
     if (!ui::widgets::ShowRefusal(checked))
         return EnterStep::Stay();
@@ -601,14 +577,14 @@ EnterStep SaleInvoiceScreen::qtyEntered() {
 
 EnterStep SaleInvoiceScreen::unitsEntered() {
     documents::LineOutcome checked;
-    if (!runGuarded([&] { checked = invoice_.checkQuantity(typedLine(), true); }))
+    if (!runGuarded([&] { checked = invoice_.checkQuantity(entry_->typedLine(), true); }))
         return EnterStep::Stay();
     return ui::widgets::ShowRefusal(checked) ? EnterStep::Next() : EnterStep::Stay();
 }
 
 // Each key in Units: loose pieces at or above a pack are refused at once.
 void SaleInvoiceScreen::unitsTyped() {
-    const documents::LineOutcome checked = invoice_.checkUnits(typedLine());
+    const documents::LineOutcome checked = invoice_.checkUnits(entry_->typedLine());
     if (checked.done())
         return;
     ui::widgets::ShowNotice(checked.notice);
@@ -618,7 +594,7 @@ void SaleInvoiceScreen::unitsTyped() {
 
 EnterStep SaleInvoiceScreen::commitLine() {
     documents::LineOutcome committed;
-    if (!runGuarded([&] { committed = invoice_.commit(typedLine(), ui::widgets::AskNoFirst); }))
+    if (!runGuarded([&] { committed = invoice_.commit(entry_->typedLine(), ui::widgets::AskNoFirst); }))
         return EnterStep::Stay();
     if (committed.done()) {
         entry_->field(Units)->setReadOnly(false);
@@ -633,30 +609,15 @@ EnterStep SaleInvoiceScreen::commitLine() {
 
 // The net of the line being typed, as committing it would compute it; blank while no item is typed.
 void SaleInvoiceScreen::showNet() {
-    const documents::LineLayout& layout = invoice_.lines().layout();
-    Line line = typedLine();
-    if (line.text(Code).trimmed().isEmpty()) {
-        entry_->setFieldText(Net, {});
-        return;
-    }
-    for (int column : {STP, Qty, Units, Disc, STax, Cost, Pack}) {
-        const std::optional<QString> value = documents::NormalCell(layout.columns[column], line.text(column));
-        if (!value) {
-            entry_->setFieldText(Net, {});
-            return;
-        }
-        line.set(column, *value);
-    }
-    layout.compute(line);
-    entry_->setFieldText(Net, line.text(Net));
-    itemPanels_[ProfitPanel]->setText("Prof : " + line.text(Profit));
-}
-
-Line SaleInvoiceScreen::typedLine() const {
-    Line line(invoice_.lines().layout().columnCount());
-    for (int column = 0; column < line.columns(); ++column)
-        line.set(column, entry_->fieldText(column));
-    return line;
+    const Line typed = entry_->typedLine();
+    const std::optional<Line> line =
+        typed.text(Code).trimmed().isEmpty()
+            ? std::nullopt
+            : documents::ComputedPreview(invoice_.lines().layout(), typed,
+                                         {STP, Qty, Units, Disc, STax, Cost, Pack});
+    entry_->setFieldText(Net, line ? line->text(Net) : QString());
+    if (line)
+        itemPanels_[ProfitPanel]->setText("Prof : " + line->text(Profit));
 }
 
 void SaleInvoiceScreen::discountChanged(bool showRefusal) {

@@ -45,7 +45,6 @@ private:
     QLayout* buildButtons();
     void buildPanels();
     void wireLineEntry();
-    void addShortcut(Qt::Key key, const std::function<void()>& action);
 
     void clear();
     void showInvoice();
@@ -67,7 +66,6 @@ private:
     documents::EnterStep commitLine();
     void unitsTyped();
     void showNet();
-    documents::Line typedLine() const;
     void discountChanged(bool showRefusal);
     void receivedEntered();
 

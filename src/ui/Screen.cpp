@@ -1,4 +1,5 @@
 #include "ui/Screen.h"
+#include "ui/EnterKey.h"
 
 #include "ui/ScreenRegistry.h"
 
@@ -18,9 +19,8 @@ namespace medvale::ui {
 
 namespace {
 
-bool IsEnter(const QKeyEvent* event) {
-    const bool enterKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    return enterKey && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+bool IsPlainEnter(const QKeyEvent* event) {
+    return IsEnterKey(event) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 bool IsEntryField(const QObject* widget) {
@@ -74,7 +74,7 @@ void Screen::setMainFrame(QWidget* frame) {
 // Remembers which entry field Enter was pressed in; keyPressEvent sees the key only if no widget on
 // the way took it.
 bool Screen::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && IsEnter(static_cast<QKeyEvent*>(event)))
+    if (event->type() == QEvent::KeyPress && IsPlainEnter(static_cast<QKeyEvent*>(event)))
         enterField_ = qobject_cast<QWidget*>(watched);
     return QWidget::eventFilter(watched, event);
 }
@@ -82,7 +82,7 @@ bool Screen::eventFilter(QObject* watched, QEvent* event) {
 void Screen::keyPressEvent(QKeyEvent* event) {
     QWidget* field = enterField_;
     enterField_ = nullptr;
-    if (!IsEnter(event) || field == nullptr || field != QApplication::focusWidget()) {
+    if (!IsPlainEnter(event) || field == nullptr || field != QApplication::focusWidget()) {
         QWidget::keyPressEvent(event);
         return;
     }
