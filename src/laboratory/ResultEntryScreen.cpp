@@ -36,18 +36,6 @@ constexpr int PrtColumn = 9;
 const std::vector<int> SelectedWidths{2000, 900, 2000};
 const QString ReportScreen = "frmTestRep";
 
-// A header value: read-only text in a sunken box, announced by its caption.
-QLabel* HeaderValue(const QString& objectName, const QString& caption, int minimumWidth) {
-    auto* value = new QLabel;
-    value->setObjectName(objectName);
-    value->setAccessibleName(caption);
-    value->setFrameShape(QFrame::StyledPanel);
-    value->setFrameShadow(QFrame::Sunken);
-    value->setMinimumWidth(minimumWidth);
-    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return value;
-}
-
 QPushButton* PictureButton(const QString& text, const QString& objectName, const QString& accessibleName) {
     QPushButton* button = ui::widgets::Button(text, objectName);
     button->setAccessibleName(accessibleName);
@@ -140,13 +128,13 @@ QWidget* ResultEntryScreen::buildHeader() {
         number->addWidget(widget);
     number->addStretch();
 
-    mrNo_ = HeaderValue("lblMRNo", "MR.No:", 130);
-    contact_ = HeaderValue("lblContact", "Contact #", 130);
-    savingDate_ = HeaderValue("lblSavingDate", "Saving Date:", 180);
-    patient_ = HeaderValue("lblPatient", "Patient Name:", 300);
-    doctor_ = HeaderValue("lblDoctor", "Doctor:", 200);
-    reportDate_ = HeaderValue("lblReportDate", "Report Date:", 180);
-    testsRequired_ = HeaderValue("lblTestsRequired", "Test Required:", 600);
+    mrNo_ = ui::widgets::ShownValue("lblMRNo", "MR.No:", 130);
+    contact_ = ui::widgets::ShownValue("lblContact", "Contact #", 130);
+    savingDate_ = ui::widgets::ShownValue("lblSavingDate", "Saving Date:", 180);
+    patient_ = ui::widgets::ShownValue("lblPatient", "Patient Name:", 300);
+    doctor_ = ui::widgets::ShownValue("lblDoctor", "Doctor:", 200);
+    reportDate_ = ui::widgets::ShownValue("lblReportDate", "Report Date:", 180);
+    testsRequired_ = ui::widgets::ShownValue("lblTestsRequired", "Test Required:", 600);
 
     grid->addWidget(ui::widgets::Caption("Lab No.", labNo_), 0, 0);
     grid->addLayout(number, 0, 1);

@@ -33,17 +33,6 @@ const QStringList GridColumns{"SNO", "LabNo",    "Code", "Name",   "RTYpe",
                               "HID", "HeadName", "POP",  "OrdSNO", "PRNTS"};
 const std::vector<int> GridWidths{0, 900, 1000, 3600, 2800, 0, 2400, 0, 0, 0};
 
-QLabel* HeaderValue(const QString& objectName, const QString& caption, int minimumWidth) {
-    auto* value = new QLabel;
-    value->setObjectName(objectName);
-    value->setAccessibleName(caption);
-    value->setFrameShape(QFrame::StyledPanel);
-    value->setFrameShadow(QFrame::Sunken);
-    value->setMinimumWidth(minimumWidth);
-    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return value;
-}
-
 } // namespace
 
 TestReportScreen::TestReportScreen(const ui::ScreenContext& context)
@@ -99,12 +88,12 @@ QWidget* TestReportScreen::buildHeader() {
     mrNo_->setMaxLength(12);
     mrNo_->setMaximumWidth(160);
 
-    patient_ = HeaderValue("lblPatient", "Patient Name:", 300);
-    contact_ = HeaderValue("lblContact", "Contact #", 130);
-    doctor_ = HeaderValue("lblDoctor", "Doctor:", 200);
-    savingDate_ = HeaderValue("lblSavingDate", "Saving Date:", 180);
-    reportDate_ = HeaderValue("lblReportDate", "Report Date:", 180);
-    testsRequired_ = HeaderValue("lblTestsRequired", "Test Required:", 600);
+    patient_ = ui::widgets::ShownValue("lblPatient", "Patient Name:", 300);
+    contact_ = ui::widgets::ShownValue("lblContact", "Contact #", 130);
+    doctor_ = ui::widgets::ShownValue("lblDoctor", "Doctor:", 200);
+    savingDate_ = ui::widgets::ShownValue("lblSavingDate", "Saving Date:", 180);
+    reportDate_ = ui::widgets::ShownValue("lblReportDate", "Report Date:", 180);
+    testsRequired_ = ui::widgets::ShownValue("lblTestsRequired", "Test Required:", 600);
     testsRequired_->setWordWrap(true);
     reportTypes_ = new QLabel;
     reportTypes_->setObjectName("lblReports");

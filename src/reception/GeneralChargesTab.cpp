@@ -1,5 +1,6 @@
 #include "reception/GeneralChargesTab.h"
 
+#include "reception/ChargeGrids.h"
 #include "reception/ReceptionReports.h"
 #include "ui/FormWidgets.h"
 #include "ui/GuardedRun.h"
@@ -33,19 +34,6 @@ enum LineColumn {
     LineNet,
     LineColumns
 };
-
-QTableWidget* Grid(const QString& objectName, const QString& accessibleName, const QStringList& headers) {
-    auto* grid = new QTableWidget(0, static_cast<int>(headers.size()));
-    grid->setObjectName(objectName);
-    grid->setAccessibleName(accessibleName);
-    grid->setHorizontalHeaderLabels(headers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    grid->verticalHeader()->hide();
-    return grid;
-}
 
 // A frame of buttons kept low, so the lines list keeps its rows.
 QGroupBox* ButtonFrame(const QString& caption, QHBoxLayout*& row) {
@@ -90,11 +78,10 @@ GeneralChargesTab::GeneralChargesTab(const ui::ScreenContext& context, QWidget* 
     auto* entry = new QWidget;
     buildEntry(entry);
 
-    grid_ = Grid("GenGrid", "General charges",
-                 {"SNO", "Dated", "Code", "AccTitle", "Amount", "Disc", "Qty", "Net"});
-    int column = 0;
-    for (const int twips : {600, 1050, 525, 2000, 915, 700, 700, 885})
-        grid_->setColumnWidth(column++, twips / 15);
+    grid_ = ChargeGrid(new QTableWidget, "GenGrid", "General charges",
+                       {"SNO", "Dated", "Code", "AccTitle", "Amount", "Disc", "Qty", "Net"});
+    grid_->verticalHeader()->hide();
+    SetTwipWidths(grid_, {600, 1050, 525, 2000, 915, 700, 700, 885});
     grid_->horizontalHeader()->setSectionResizeMode(LineTitle, QHeaderView::Stretch);
     connect(grid_, &QTableWidget::cellDoubleClicked, this, &GeneralChargesTab::update);
     total_ = ui::widgets::Field("GenTotal");

@@ -1,5 +1,6 @@
 #include "reception/LabTestTab.h"
 
+#include "reception/ChargeGrids.h"
 #include "reception/ReceptionReports.h"
 #include "ui/FormWidgets.h"
 #include "ui/GuardedRun.h"
@@ -26,36 +27,6 @@ namespace medvale::reception {
 namespace {
 
 enum LineColumn { LineHead, LineCode, LineTitle, LineSpecimen, LinePrice, LineDisc, LineNet, LineColumns };
-
-QTableWidget* Grid(QTableWidget* grid, const QString& objectName, const QString& accessibleName,
-                   const QStringList& headers) {
-    grid->setColumnCount(static_cast<int>(headers.size()));
-    grid->setObjectName(objectName);
-    grid->setAccessibleName(accessibleName);
-    grid->setHorizontalHeaderLabels(headers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    grid->verticalHeader()->hide();
-    return grid;
-}
-
-// Column widths in twips (15 twips = 1 pixel).
-void SetWidths(QTableWidget* grid, std::initializer_list<int> twips) {
-    int column = 0;
-    for (const int width : twips)
-        grid->setColumnWidth(column++, width / 15);
-}
-
-void SetCell(QTableWidget* grid, int row, int column, const QString& text, Qt::Alignment alignment,
-             bool editable = false) {
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(alignment | Qt::AlignVCenter);
-    if (!editable)
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    grid->setItem(row, column, item);
-}
 
 Money AmountOf(const QLineEdit* field) {
     return Money::parse(field->text().trimmed()).value_or(Money());
@@ -97,9 +68,10 @@ LabTestTab::LabTestTab(const ui::ScreenContext& context, QWidget* parent)
     , context_(context)
     , invoice_(context.session)
     , receipts_(context.session) {
-    grid_ = Grid(new QTableWidget, "LabGrid", "Booked tests",
-                 {"ACTNo", "Code", "AccTitle", "Specimen", "Price", "Disc", "Net"});
-    SetWidths(grid_, {800, 825, 3800, 1200, 600, 600, 600});
+    grid_ = ChargeGrid(new QTableWidget, "LabGrid", "Booked tests",
+                       {"ACTNo", "Code", "AccTitle", "Specimen", "Price", "Disc", "Net"});
+    grid_->verticalHeader()->hide();
+    SetTwipWidths(grid_, {800, 825, 3800, 1200, 600, 600, 600});
     grid_->horizontalHeader()->setSectionResizeMode(LineTitle, QHeaderView::Stretch);
     grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
     grid_->setItemDelegateForColumn(LineDisc, new ui::KeyFilterDelegate(ui::DigitsOnlyKey, grid_));
@@ -171,8 +143,9 @@ QWidget* LabTestTab::buildEntry() {
         hideFound();
         code_->setFocus();
     };
-    foundList_ = Grid(found, "TestList", "Tests found", {"SNO", "Code", "Name", "Price"});
-    SetWidths(foundList_, {600, 990, 3565, 735});
+    foundList_ = ChargeGrid(found, "TestList", "Tests found", {"SNO", "Code", "Name", "Price"});
+    foundList_->verticalHeader()->hide();
+    SetTwipWidths(foundList_, {600, 990, 3565, 735});
     foundList_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     foundList_->setMaximumHeight(110);
     foundList_->hide();
@@ -309,10 +282,10 @@ void LabTestTab::enterCode() {
         foundList_->setRowCount(static_cast<int>(found_.size()));
         for (int row = 0; row < foundList_->rowCount(); ++row) {
             const LabTestChoice& test = found_[row];
-            SetCell(foundList_, row, 0, QString::number(test.serial), Qt::AlignLeft);
-            SetCell(foundList_, row, 1, test.code, Qt::AlignLeft);
-            SetCell(foundList_, row, 2, test.name, Qt::AlignLeft);
-            SetCell(foundList_, row, 3, test.price.toWholeString(), Qt::AlignRight);
+            SetChargeCell(foundList_, row, 0, QString::number(test.serial), Qt::AlignLeft);
+            SetChargeCell(foundList_, row, 1, test.code, Qt::AlignLeft);
+            SetChargeCell(foundList_, row, 2, test.name, Qt::AlignLeft);
+            SetChargeCell(foundList_, row, 3, test.price.toWholeString(), Qt::AlignRight);
         }
         foundList_->show();
         foundList_->setCurrentCell(0, 0);
@@ -348,14 +321,14 @@ void LabTestTab::refresh() {
     grid_->setRowCount(static_cast<int>(lines_.size()));
     for (int row = 0; row < grid_->rowCount(); ++row) {
         const LabLine& line = lines_[row];
-        SetCell(grid_, row, LineHead, QString::number(LabInvoice::Head), Qt::AlignLeft);
-        SetCell(grid_, row, LineCode, line.code, Qt::AlignLeft);
-        SetCell(grid_, row, LineTitle, line.title, Qt::AlignLeft);
-        SetCell(grid_, row, LineSpecimen, line.specimen, Qt::AlignLeft);
-        SetCell(grid_, row, LinePrice, line.price.toWholeString(), Qt::AlignRight);
-        SetCell(grid_, row, LineDisc, line.discount.toWholeString(), Qt::AlignHCenter,
-                invoice_.editable(line));
-        SetCell(grid_, row, LineNet, line.net.toWholeString(), Qt::AlignRight);
+        SetChargeCell(grid_, row, LineHead, QString::number(LabInvoice::Head), Qt::AlignLeft);
+        SetChargeCell(grid_, row, LineCode, line.code, Qt::AlignLeft);
+        SetChargeCell(grid_, row, LineTitle, line.title, Qt::AlignLeft);
+        SetChargeCell(grid_, row, LineSpecimen, line.specimen, Qt::AlignLeft);
+        SetChargeCell(grid_, row, LinePrice, line.price.toWholeString(), Qt::AlignRight);
+        SetChargeCell(grid_, row, LineDisc, line.discount.toWholeString(), Qt::AlignHCenter,
+                      invoice_.editable(line));
+        SetChargeCell(grid_, row, LineNet, line.net.toWholeString(), Qt::AlignRight);
     }
     total_->setText(invoice_.total().toWholeString());
     const LabControls controls = invoice_.controls();

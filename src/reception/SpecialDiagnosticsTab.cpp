@@ -1,5 +1,6 @@
 #include "reception/SpecialDiagnosticsTab.h"
 
+#include "reception/ChargeGrids.h"
 #include "reception/ReceptionReports.h"
 #include "ui/FormWidgets.h"
 #include "ui/GuardedRun.h"
@@ -24,34 +25,6 @@ namespace {
 enum JobColumn { JobType, JobTitle, JobNo, JobName, JobAmount, JobColumns };
 enum LineColumn { LineType, LineTitle, LineDetails, LinePrice, LineDisc, LineNet, LineColumns };
 
-QTableWidget* Grid(const QString& objectName, const QString& accessibleName, const QStringList& headers) {
-    auto* grid = new QTableWidget(0, static_cast<int>(headers.size()));
-    grid->setObjectName(objectName);
-    grid->setAccessibleName(accessibleName);
-    grid->setHorizontalHeaderLabels(headers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    return grid;
-}
-
-// Column widths in twips (15 twips = 1 pixel).
-void SetWidths(QTableWidget* grid, std::initializer_list<int> twips) {
-    int column = 0;
-    for (const int width : twips)
-        grid->setColumnWidth(column++, width / 15);
-}
-
-void SetCell(QTableWidget* grid, int row, int column, const QString& text, Qt::Alignment alignment,
-             bool editable = false) {
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(alignment | Qt::AlignVCenter);
-    if (!editable)
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    grid->setItem(row, column, item);
-}
-
 } // namespace
 
 SpecialDiagnosticsTab::SpecialDiagnosticsTab(const ui::ScreenContext& context, QWidget* parent)
@@ -61,16 +34,18 @@ SpecialDiagnosticsTab::SpecialDiagnosticsTab(const ui::ScreenContext& context, Q
     , receipts_(context.session) {
     search_ = ui::widgets::Field("txtSearch");
     connect(search_, &QLineEdit::textChanged, this, [this] { run([this] { fillCatalogue(); }); });
-    catalogue_ = Grid("JobList", "Jobs", {"AccTID", "Title", "SNO", "JobTitle", "Amount"});
-    SetWidths(catalogue_, {600, 1770, 480, 5010, 825});
+    catalogue_ =
+        ChargeGrid(new QTableWidget, "JobList", "Jobs", {"AccTID", "Title", "SNO", "JobTitle", "Amount"});
+    SetTwipWidths(catalogue_, {600, 1770, 480, 5010, 825});
     catalogue_->verticalHeader()->hide();
     connect(catalogue_, &QTableWidget::cellDoubleClicked, this, &SpecialDiagnosticsTab::add);
     add_ = ui::widgets::Button("Add/Update", "cmdAddJob");
     add_->setToolTip("Put the selected task to list");
     connect(add_, &QPushButton::clicked, this, &SpecialDiagnosticsTab::add);
 
-    grid_ = Grid("SplGrid", "Special diagnostics", {"ACTNo", "AccTitle", "Details", "Price", "Disc", "Net"});
-    SetWidths(grid_, {690, 1680, 3315, 800, 800, 1100});
+    grid_ = ChargeGrid(new QTableWidget, "SplGrid", "Special diagnostics",
+                       {"ACTNo", "AccTitle", "Details", "Price", "Disc", "Net"});
+    SetTwipWidths(grid_, {690, 1680, 3315, 800, 800, 1100});
     grid_->horizontalHeader()->setSectionResizeMode(LineDetails, QHeaderView::Stretch);
     grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
     grid_->setItemDelegateForColumn(LineDisc, new ui::KeyFilterDelegate(ui::DigitsOnlyKey, grid_));
@@ -142,11 +117,11 @@ void SpecialDiagnosticsTab::fillCatalogue() {
     catalogue_->setRowCount(static_cast<int>(items_.size()));
     for (int row = 0; row < catalogue_->rowCount(); ++row) {
         const DiagnosticItem& item = items_[row];
-        SetCell(catalogue_, row, JobType, QString::number(item.type), Qt::AlignLeft);
-        SetCell(catalogue_, row, JobTitle, item.title, Qt::AlignLeft);
-        SetCell(catalogue_, row, JobNo, QString::number(item.sno), Qt::AlignLeft);
-        SetCell(catalogue_, row, JobName, item.name, Qt::AlignLeft);
-        SetCell(catalogue_, row, JobAmount, item.amount.toWholeString(), Qt::AlignRight);
+        SetChargeCell(catalogue_, row, JobType, QString::number(item.type), Qt::AlignLeft);
+        SetChargeCell(catalogue_, row, JobTitle, item.title, Qt::AlignLeft);
+        SetChargeCell(catalogue_, row, JobNo, QString::number(item.sno), Qt::AlignLeft);
+        SetChargeCell(catalogue_, row, JobName, item.name, Qt::AlignLeft);
+        SetChargeCell(catalogue_, row, JobAmount, item.amount.toWholeString(), Qt::AlignRight);
     }
     if (!items_.empty())
         catalogue_->selectRow(0);
@@ -158,13 +133,13 @@ void SpecialDiagnosticsTab::refresh() {
     grid_->setRowCount(static_cast<int>(lines_.size()));
     for (int row = 0; row < grid_->rowCount(); ++row) {
         const DiagnosticLine& line = lines_[row];
-        SetCell(grid_, row, LineType, QString::number(line.type), Qt::AlignLeft);
-        SetCell(grid_, row, LineTitle, line.title, Qt::AlignLeft);
-        SetCell(grid_, row, LineDetails, line.details, Qt::AlignLeft);
-        SetCell(grid_, row, LinePrice, line.price.toWholeString(), Qt::AlignRight);
-        SetCell(grid_, row, LineDisc, line.discount.toWholeString(), Qt::AlignHCenter,
-                diagnostics_.editable(line));
-        SetCell(grid_, row, LineNet, line.net.toWholeString(), Qt::AlignRight);
+        SetChargeCell(grid_, row, LineType, QString::number(line.type), Qt::AlignLeft);
+        SetChargeCell(grid_, row, LineTitle, line.title, Qt::AlignLeft);
+        SetChargeCell(grid_, row, LineDetails, line.details, Qt::AlignLeft);
+        SetChargeCell(grid_, row, LinePrice, line.price.toWholeString(), Qt::AlignRight);
+        SetChargeCell(grid_, row, LineDisc, line.discount.toWholeString(), Qt::AlignHCenter,
+                      diagnostics_.editable(line));
+        SetChargeCell(grid_, row, LineNet, line.net.toWholeString(), Qt::AlignRight);
     }
     total_->setText(diagnostics_.total().toWholeString());
     const DiagnosticControls controls = diagnostics_.controls();

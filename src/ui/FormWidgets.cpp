@@ -72,6 +72,17 @@ QPushButton* Button(const QString& caption, const QString& objectName) {
     return button;
 }
 
+QLabel* ShownValue(const QString& objectName, const QString& caption, int minimumWidth) {
+    auto* value = new QLabel;
+    value->setObjectName(objectName);
+    value->setAccessibleName(caption);
+    value->setFrameShape(QFrame::StyledPanel);
+    value->setFrameShadow(QFrame::Sunken);
+    value->setMinimumWidth(minimumWidth);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return value;
+}
+
 QLabel* Heading(const QString& text, const QString& objectName) {
     auto* heading = new QLabel(text);
     heading->setObjectName(objectName);

@@ -29,6 +29,9 @@ QLineEdit* PasswordField(QFormLayout* form, const QString& caption, const QStrin
 QPushButton* Button(const QString& caption, const QString& objectName);
 // The title label at the top of a screen, large and bold.
 QLabel* Heading(const QString& text, const QString& objectName);
+// A sunken box that shows a value the screen reads (a patient's name, a date), selectable but not
+// typed into; announced by its caption.
+QLabel* ShownValue(const QString& objectName, const QString& caption, int minimumWidth);
 // A drop-down list that ignores typed keys: an item is chosen with the mouse or the arrow keys.
 QComboBox* FixedList(const QString& objectName, const QStringList& items = {});
 // Every letter typed into the field becomes a capital.
