@@ -1,6 +1,6 @@
 #include "core/RecordTokens.h"
 
-#include "core/QueryHelpers.h"
+#include "core/Session.h"
 #include "core/SecureRandom.h"
 
 namespace medvale {
@@ -14,15 +14,28 @@ QChar RandomDigit() {
     return QChar('0' + SecureRandomBelow(10));
 }
 
-bool UsedIn(Session& session, const QString& table, const QString& column, const QString& token) {
-    return !table.trimmed().isEmpty() && RecordExists(session, table, column, column + " = ?", {token});
+// One lookup for both tables; a blank table name is not looked in.
+bool Used(Session& session, const QString& column, const QString& token, const QString& firstTable,
+          const QString& secondTable) {
+    QStringList lookups;
+    QVariantList values;
+    for (const QString& table : {firstTable.trimmed(), secondTable.trimmed()}) {
+        if (table.isEmpty())
+            continue;
+        lookups << "EXISTS (SELECT 1 FROM " + table + " WHERE " + column + " = ?)";
+        values << token;
+    }
+    if (lookups.isEmpty())
+        return false;
+    Rows used = session.Run("SELECT CASE WHEN " + lookups.join(" OR ") + " THEN 1 ELSE 0 END", values);
+    return used.next() && used.value(0).toInt() == 1;
 }
 
 QString UniqueToken(Session& session, int length, const QString& column, const QString& firstTable,
                     const QString& secondTable) {
     for (;;) {
         const QString token = RandomToken(length);
-        if (!UsedIn(session, firstTable, column, token) && !UsedIn(session, secondTable, column, token))
+        if (!Used(session, column, token, firstTable, secondTable))
             return token;
     }
 }

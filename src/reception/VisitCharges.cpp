@@ -76,16 +76,20 @@ void VisitCharges::applyFee(Money fee) {
         work.commit();
         return;
     }
-    if (CountRecords(session_, "TempAcc", Scope + " AND ActNO = ?", scope() << FeeHead) == 0)
+    // A kept discount above the new fee is cut to the fee, so no line is ever owed below nothing.
+    const Rows changed =
+        session_.Run("UPDATE TempAcc SET Price = ?, Disc = CASE WHEN Disc > ? THEN ? ELSE Disc END,"
+                     " Net = ? - CASE WHEN Disc > ? THEN ? ELSE Disc END " +
+                         currentFee,
+                     QVariantList{fee.toSql(), fee.toSql(), fee.toSql(), fee.toSql(), fee.toSql(), fee.toSql()} +
+                         current);
+    if (changed.numRowsAffected() == 0 &&
+        CountRecords(session_, "TempAcc", Scope + " AND ActNO = ?", scope() << FeeHead) == 0)
         session_.Run(
             "INSERT INTO TempAcc (PRNO, ActNO, AccTitle, Details, SecID, Price, Disc, Net, CompN, UID,"
             " AccTID, SnID, SNO2) VALUES (?, ?, ?, ?, 4, ?, 0, ?, ?, ?, ?, ?, 0)",
             QVariantList{mrNumber_, FeeHead, FeeTitle, FeeTitle, fee.toSql(), fee.toSql()} + scope() +
                 QVariantList{FeeHead, currentSession_});
-    // A kept discount above the new fee is cut to the fee, so no line is ever owed below nothing.
-    session_.Run("UPDATE TempAcc SET Price = ?, Disc = CASE WHEN Disc > ? THEN ? ELSE Disc END " + currentFee,
-                 QVariantList{fee.toSql(), fee.toSql(), fee.toSql()} + current);
-    session_.Run("UPDATE TempAcc SET Net = Price - Disc " + currentFee, current);
     work.commit();
 }
 
@@ -135,11 +139,21 @@ QString VisitCharges::visitToken(const QString& visitRef) {
 void VisitCharges::post(qint64 visitSno, const QString& mrNumber, const QDate& date,
                         const QVariant& consultantId, bool savedBefore) {
     const QString visitRef = QString::number(visitSno);
-    // A visit saved for the first time has no account rows yet: nothing to find, rewrite or remove.
     const QString token =
         savedBefore ? visitToken(visitRef) : NewRecordToken(session_, 20, "InvM", "PAccount");
     mrNumber_ = mrNumber;
     session_.Run("UPDATE TempAcc SET PRNO = ? WHERE " + Scope, QVariantList{mrNumber} + scope());
+    if (!savedBefore) {
+        // A visit saved for the first time has no account rows yet: its lines go over from the work
+        // rows as they stand, fee first, in one statement.
+        session_.Run("INSERT INTO PAccount (DID, Amount, Disc, Amountin, AmtRec, CompN, UID, SnId, LOC, RefNo,"
+                     " ActNo, SNO2, Code, Dat, Details, RNDT, PRNo, Qty, Prints)"
+                     " SELECT ?, Price, Disc, Net, Net, CompN, UID, SnID, 4, ?, ActNO, COALESCE(SNO2, 0), ?, ?,"
+                     " Details, ?, ?, 1, 0 FROM TempAcc WHERE " +
+                         Scope + " ORDER BY CASE WHEN ActNO = ? THEN 0 ELSE 1 END, SNO2",
+                     QVariantList{consultantId, visitRef, OpdCode, date, token, mrNumber} + scope() << FeeHead);
+        return;
+    }
     const QVariant user = session_.values().currentUserId;
     for (const ChargeLine& line : lines()) {
         const QVariantList key{visitRef, line.head, line.subAccount};
@@ -151,8 +165,7 @@ void VisitCharges::post(qint64 visitSno, const QString& mrNumber, const QDate& d
                                    session_.workstation(),
                                    user,
                                    line.session};
-        if (savedBefore &&
-            session_.Run("UPDATE PAccount SET Code = ?, DID = ?, Amount = ?, Disc = ?, Amountin = ?,"
+        if (session_.Run("UPDATE PAccount SET Code = ?, DID = ?, Amount = ?, Disc = ?, Amountin = ?,"
                          " AmtRec = ?, CompN = ?, UID = ?, SnId = ?, PRNo = ?, Details = ?"
                          " WHERE RefNo = ? AND LOC = 4 AND ActNo = ? AND COALESCE(SNO2, 0) = ?",
                          QVariantList{OpdCode} + amounts + QVariantList{mrNumber, line.details} + key)
@@ -164,8 +177,7 @@ void VisitCharges::post(qint64 visitSno, const QString& mrNumber, const QDate& d
             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, 4, ?, ?, ?, ?, ?, ?, ?, ?, 1, 0)",
             amounts + key + QVariantList{OpdCode, date, line.details, token, mrNumber});
     }
-    if (savedBefore)
-        session_.Run("DELETE FROM PAccount WHERE RefNo = ? AND LOC = 4 AND NOT EXISTS (SELECT 1 FROM TempAcc"
+    session_.Run("DELETE FROM PAccount WHERE RefNo = ? AND LOC = 4 AND NOT EXISTS (SELECT 1 FROM TempAcc"
                      " WHERE TempAcc.CompN = ? AND TempAcc.UID = ? AND TempAcc.SecID = 4"
                      " AND TempAcc.ActNO = PAccount.ActNo"
                      " AND COALESCE(TempAcc.SNO2, 0) = COALESCE(PAccount.SNO2, 0))",

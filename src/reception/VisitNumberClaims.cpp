@@ -17,11 +17,14 @@ constexpr qint64 HighestCounter = 99999;
 VisitNumberClaims::VisitNumberClaims(Session& session)
     : session_(session) {}
 
+// Visits written without the counter (by an older program) count as well, here and in the upsert.
 QString VisitNumberClaims::proposedMrNumber(const QDate& date) {
     const QString month = MonthText(date);
-    Rows counter = session_.Run("SELECT LastNo FROM MonthCounters WHERE Mont = ?", {month});
-    const qint64 last = counter.next() ? counter.value(0).toLongLong() : 0;
-    return freeMrNumber(std::max(last, highestVisitCounter(month)) + 1).text;
+    Rows last = session_.Run("SELECT COALESCE((SELECT LastNo FROM MonthCounters WHERE Mont = ?), 0),"
+                             " COALESCE((SELECT max(MSNO) FROM PHistory WHERE Mont = ?), 0)",
+                             {month, month});
+    last.next();
+    return freeMrNumber(std::max(last.value(0).toLongLong(), last.value(1).toLongLong()) + 1).text;
 }
 
 // Claims still held by other desks' saves count as taken. One statement reads the visits and the
@@ -65,20 +68,16 @@ VisitNumberClaims::Claimed VisitNumberClaims::claimBoth(const QDate& date, int s
     return {mrNumber.counter, mrNumber.text, claimDoctorNo(std::max(shownDoctorNo, 1), date)};
 }
 
-// Visits written without the counter (by an older program) count as well.
-qint64 VisitNumberClaims::highestVisitCounter(const QString& month) {
-    return NextNumberWhere(session_, "PHistory", "MSNO", "Mont = ?", {month}) - 1;
-}
-
-// The upsert locks the month's row until the transaction ends; the number it gives is then moved past
-// numbers already taken, and the counter follows it.
+// The upsert locks the month's row until the transaction ends; it starts above the month's highest
+// visit, and the number it gives is then moved past numbers already taken, the counter following it.
 VisitNumberClaims::MonthNumber VisitNumberClaims::raiseCounter(const QString& month) {
-    const qint64 floor = highestVisitCounter(month) + 1;
     Rows raised = session_.Run(
-        "INSERT INTO MonthCounters (Mont, LastNo) VALUES (?, ?) ON CONFLICT (Mont) DO UPDATE SET LastNo ="
+        "INSERT INTO MonthCounters (Mont, LastNo)"
+        " VALUES (?, (SELECT COALESCE(max(MSNO), 0) + 1 FROM PHistory WHERE Mont = ?))"
+        " ON CONFLICT (Mont) DO UPDATE SET LastNo ="
         " CASE WHEN MonthCounters.LastNo < excluded.LastNo THEN excluded.LastNo"
         " ELSE MonthCounters.LastNo + 1 END RETURNING LastNo",
-        {month, floor});
+        {month, month});
     raised.next();
     const qint64 counter = raised.value(0).toLongLong();
     raised.finish();

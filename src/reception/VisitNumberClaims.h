@@ -52,7 +52,6 @@ private:
     };
 
     Claimed claimBoth(const QDate& date, int shownDoctorNo);
-    qint64 highestVisitCounter(const QString& month);
     MonthNumber raiseCounter(const QString& month);
     MonthNumber freeMrNumber(qint64 from);
     int claimDoctorNo(int shown, const QDate& day);

@@ -349,9 +349,10 @@ qint64 VisitRegistration::writePatient(const VisitRecord& r) {
 }
 
 void VisitRegistration::refreshLast() {
-    lastSerial_ = NextNumber(session_, "PHistory", "SNO") - 1;
-    Rows last = session_.Run("SELECT RgDate FROM PHistory WHERE SNO = ?", {lastSerial_});
-    lastDate_ = last.next() ? last.value(0).toDate() : QDate();
+    Rows last = session_.Run("SELECT SNO, RgDate FROM PHistory ORDER BY SNO DESC LIMIT 1");
+    const bool any = last.next();
+    lastSerial_ = any ? last.value(0).toLongLong() : 0;
+    lastDate_ = any ? last.value(1).toDate() : QDate();
 }
 
 qint64 VisitRegistration::readCurrentSession() {
