@@ -28,10 +28,10 @@ namespace {
 
 // The patient list's columns in twips: serial, Patient Name, Gender, Age, OPD, Doctor, MRNO, and the
 // hidden SNO, DID, PID.
-const std::vector<int> ListWidths{600, 2100, 700, 750, 1300, 1300, 1300, 0, 0, 0};
+const std::vector<int> ListWidths{600, 2100, 700, 750, 1300, 1300, 1700, 0, 0, 0};
 constexpr int ListMrColumn = 6;
 // The visits grid: hidden serial, SrNo, Department, hidden DID, Doctor, Dated, MRNO.
-const std::vector<int> VisitWidths{0, 405, 1665, 0, 3150, 1035, 1350};
+const std::vector<int> VisitWidths{0, 500, 1665, 0, 3150, 1500, 1700};
 constexpr int VisitDateColumn = 5;
 constexpr int VisitMrColumn = 6;
 // The medicine search list: hidden serial and SNO, Code, Name, CompanyName.
