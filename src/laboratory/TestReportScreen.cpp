@@ -170,15 +170,23 @@ void TestReportScreen::load() {
 
 void TestReportScreen::loadHandOff(const ui::HandOff& values) {
     showAll_->setChecked(true);
-    loadNumber(values.value("LabNo").toLongLong());
+    readOnly_ = values.value("ReadOnly").toBool();
+    applyControls();
+    if (values.contains("PRNo")) {
+        mrNo_->setText(values.value("PRNo").toString());
+        loadMrNumber();
+    } else {
+        loadNumber(values.value("LabNo").toLongLong());
+    }
 }
 
 void TestReportScreen::applyControls() {
     const TestReportControls controls = reports_.controls();
     for (QWidget* widget : std::initializer_list<QWidget*>{report_, previous_, next_})
         widget->setEnabled(controls.reporting);
-    testUp_->setEnabled(controls.reordering);
-    testDown_->setEnabled(controls.reordering);
+    testUp_->setEnabled(controls.reordering && !readOnly_);
+    testDown_->setEnabled(controls.reordering && !readOnly_);
+    combined_->setEnabled(!readOnly_);
 }
 
 void TestReportScreen::loadNumber(qint64 labNo) {

@@ -21,7 +21,8 @@ namespace medvale::laboratory {
 class PatientSearchPanel;
 
 // frmTestRep, "Test Report": the tests of one lab invoice and their reports, by the selected test's
-// report type or combined. Result entry's "Report" hands it the lab number.
+// report type or combined. Result entry's "Report" hands it the lab number ({"LabNo": n}); the
+// doctor's page hands it an MR number ({"PRNo": m, "ReadOnly": true}) to look at, not reorder.
 class TestReportScreen : public ui::Screen {
     Q_OBJECT
 public:
@@ -47,6 +48,7 @@ private:
 
     TestReports reports_;
     std::vector<ReportedTest> tests_;
+    bool readOnly_ = false;
 
     QLineEdit* labNo_ = nullptr;
     QLineEdit* mrNo_ = nullptr;

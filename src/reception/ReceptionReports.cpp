@@ -2,6 +2,7 @@
 
 #include "core/Settings.h"
 #include "reception/DepartmentCatalogue.h"
+#include "reception/DoctorPage.h"
 #include "reception/Receipt.h"
 #include "ui/BarCode.h"
 #include "ui/report/CompiledLayout.h"
@@ -62,6 +63,16 @@ ui::report::ReportPreview* ShowReceipt(Session& session, QMdiArea& workArea, con
     if (auto* window = qobject_cast<QMdiSubWindow*>(preview->parentWidget()))
         window->close();
     return nullptr;
+}
+
+ui::report::ReportPreview* ShowPatientHistory(Session& session, QMdiArea& workArea,
+                                              const PatientHistoryReport& report) {
+    ui::report::ReportLayout layout = ui::report::CompiledLayout(LoadReceptionReportLayouts, "rptPatHistory");
+    for (const SlipControl& label : report.labels)
+        layout.setLabel(label.section, label.name, label.text);
+    const std::vector<ui::report::ReportLevel> levels{{report.visitsSql, report.values, {}, {}},
+                                                      {report.notesSql, report.values, {"PRNo"}, {"PRNo"}}};
+    return ui::report::ShowReport(workArea, session, std::move(layout), levels, true, true);
 }
 
 } // namespace medvale::reception

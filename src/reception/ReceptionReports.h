@@ -13,6 +13,7 @@ class ReportPreview;
 namespace medvale::reception {
 
 struct Receipt;
+struct PatientHistoryReport;
 
 // rptDepartments: every department in id order.
 ui::report::ReportPreview* ShowDepartmentsReport(Session& session, QMdiArea& workArea);
@@ -22,5 +23,8 @@ ui::report::ReportPreview* ShowConsultantsReport(Session& session, QMdiArea& wor
 // When its options print it directly, it goes to the workstation's printer once per copy and its
 // preview closes (nullptr); else its preview stays open.
 ui::report::ReportPreview* ShowReceipt(Session& session, QMdiArea& workArea, const Receipt& receipt);
+// rptPatHistory: the patient's visits, each with its texts, under the clinic's heading and logo.
+ui::report::ReportPreview* ShowPatientHistory(Session& session, QMdiArea& workArea,
+                                              const PatientHistoryReport& report);
 
 } // namespace medvale::reception

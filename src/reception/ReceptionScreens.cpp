@@ -8,7 +8,7 @@
 
 namespace medvale::reception {
 
-void RegisterReceptionScreens(ui::ScreenRegistry& screens) {
+void RegisterReceptionScreens(ui::ScreenRegistry& screens, DoctorPageHooks doctorPageHooks) {
     screens.add("frmDepartment",
                 [](const ui::ScreenContext& context) { return new DepartmentScreen(context); });
     screens.add("frmConsultants",
@@ -16,6 +16,9 @@ void RegisterReceptionScreens(ui::ScreenRegistry& screens) {
     screens.add("frmPatient", [](const ui::ScreenContext& context) { return new PatientScreen(context); });
     screens.add("frmDetailRep",
                 [](const ui::ScreenContext& context) { return new DetailReportScreen(context); });
+    screens.add("frmConsultant", [hooks = std::move(doctorPageHooks)](const ui::ScreenContext& context) {
+        return new DoctorPageScreen(context, hooks);
+    });
 }
 
 } // namespace medvale::reception
