@@ -105,15 +105,17 @@ Table TestAlert() {
 
 Table TestImages() {
     return {.name = "TestImages",
-            .columns = {IntegerColumn("SNO").required(), IntegerColumn("PID"), TextColumn("PRNo"),
-                        TextColumn("Description"), IntegerColumn("FileLength"), BlobColumn("TImage")},
-            .primaryKey = {"SNO"},
+            .columns = {IntegerColumn("SNO").required(), IntegerColumn("PID").required(),
+                        TextColumn("PRNo").required(), TextColumn("Description"), IntegerColumn("FileLength"),
+                        BlobColumn("TImage")},
+            // Pictures are numbered 1, 2, ... within their patient and visit.
+            .primaryKey = {"PID", "PRNo", "SNO"},
             .foreignKeys = {{.columns = {"PRNo"},
                              .table = "PHistory",
                              .referencedColumns = {"PRNo"},
                              .deleteWithOwner = true,
                              .followKeyChange = true}},
-            .indexes = {{{"PRNo"}}, {{"PID"}}}};
+            .indexes = {{{"PRNo"}}}};
 }
 
 // Report work tables, columns in this order.

@@ -189,6 +189,23 @@ void CreateMissingIndexes(Session& session) {
         EnsureIndexes(session, table);
 }
 
+// Test images are numbered within their patient and visit, so every visit's first picture is 1: the
+// table is keyed by patient, visit and number instead of the number alone. A picture without its
+// patient takes the visit's; one that names no visit belongs nowhere and is left out.
+void KeyTestImagesByVisit(Session& session) {
+    session.Execute(
+        "CREATE TEMPORARY TABLE TestImagesKept AS"
+        " SELECT TestImages.SNO, COALESCE(TestImages.PID, PHistory.PID) AS PID, TestImages.PRNo,"
+        " TestImages.Description, TestImages.FileLength, TestImages.TImage"
+        " FROM TestImages LEFT OUTER JOIN PHistory ON PHistory.PRNo = TestImages.PRNo"
+        " WHERE TestImages.PRNo IS NOT NULL AND COALESCE(TestImages.PID, PHistory.PID) IS NOT NULL");
+    session.Execute("DROP TABLE TestImages");
+    EnsureTable(session, SchemaTable("TestImages"));
+    session.Execute("INSERT INTO TestImages (SNO, PID, PRNo, Description, FileLength, TImage)"
+                    " SELECT SNO, PID, PRNo, Description, FileLength, TImage FROM TestImagesKept");
+    session.Execute("DROP TABLE TestImagesKept");
+}
+
 std::vector<Migration> AllMigrations() {
     return {
         {1, "Visit serials follow their MR numbers", AlignVisitSerials},
@@ -211,6 +228,7 @@ std::vector<Migration> AllMigrations() {
          AddSupplierCopyCodeRow},
         {15, "The laboratory's views of its catalogue and bills", CreateLaboratoryViews},
         {20, "Every lookup index of the layout exists", CreateMissingIndexes},
+        {23, "Test images are numbered within their patient and visit", KeyTestImagesByVisit},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "laboratory/LaboratoryScreens.h"
 
+#include "laboratory/LabExtraScreen.h"
 #include "laboratory/ResultEntryScreen.h"
 #include "laboratory/TestEntryScreen.h"
 #include "laboratory/TestReportScreen.h"
@@ -12,6 +13,7 @@ void RegisterLaboratoryScreens(ui::ScreenRegistry& screens) {
                 [](const ui::ScreenContext& context) { return new TestEntryScreen(context); });
     screens.add("frmTestLabMain",
                 [](const ui::ScreenContext& context) { return new ResultEntryScreen(context); });
+    screens.add("frmLabExtra", [](const ui::ScreenContext& context) { return new LabExtraScreen(context); });
     screens.add("frmTestRep", [](const ui::ScreenContext& context) { return new TestReportScreen(context); });
 }
 

@@ -1,6 +1,5 @@
 #include "laboratory/PatientSearchPanel.h"
 
-#include "laboratory/ResultEntry.h"
 #include "laboratory/TestEntryWidgets.h"
 #include "ui/Fillers.h"
 #include "ui/FlexGrid.h"
@@ -21,9 +20,12 @@ constexpr std::initializer_list<int> SearchWidths{0, 1800, 900, 3000, 1000, 3000
 
 } // namespace
 
-PatientSearchPanel::PatientSearchPanel(Session& session, QWidget* parent)
+PatientSearchPanel::PatientSearchPanel(Session& session, SearchQuery query, QString chosenColumn,
+                                       QWidget* parent)
     : QGroupBox("Search", parent)
-    , session_(session) {
+    , session_(session)
+    , query_(std::move(query))
+    , chosenColumn_(std::move(chosenColumn)) {
     setObjectName("fraSearch");
     setAutoFillBackground(true);
     text_ = ui::widgets::Field("txtSearch");
@@ -52,7 +54,7 @@ void PatientSearchPanel::open() {
 }
 
 void PatientSearchPanel::search() {
-    FillListGrid(session_, grid_, ResultEntry::PatientSearch(text_->text()), SearchWidths);
+    FillListGrid(session_, grid_, query_(text_->text()), SearchWidths);
 }
 
 bool PatientSearchPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -72,11 +74,11 @@ bool PatientSearchPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PatientSearchPanel::choose(int row) {
-    const QString labNo = GridText(grid_, row, "Invno");
-    if (labNo.isEmpty())
+    const QString value = GridText(grid_, row, chosenColumn_);
+    if (value.isEmpty())
         return;
     hide();
-    emit chosen(labNo.toLongLong());
+    emit chosen(value);
 }
 
 } // namespace medvale::laboratory

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "laboratory/ListQuery.h"
+
 #include <QGroupBox>
+#include <functional>
 
 class QLineEdit;
 
@@ -14,12 +17,16 @@ class FlexGrid;
 
 namespace medvale::laboratory {
 
-// The "Search" frame of the result entry screen: lab invoices of the patients found by the typed text.
-// A double-click or Enter on a row chooses its lab number; Esc closes the frame.
+// The grid's query for the search box's text.
+using SearchQuery = std::function<ListQuery(const QString& text)>;
+
+// The "Search" frame of the laboratory screens: lab invoices of the patients found by the typed text.
+// A double-click or Enter on a row chooses the row's value of `chosenColumn` (its lab number, or its
+// MR number); Esc closes the frame.
 class PatientSearchPanel : public QGroupBox {
     Q_OBJECT
 public:
-    PatientSearchPanel(Session& session, QWidget* parent);
+    PatientSearchPanel(Session& session, SearchQuery query, QString chosenColumn, QWidget* parent);
 
     // Shows the frame over the screen with every invoice listed and the focus in the search box.
     void open();
@@ -27,7 +34,7 @@ public:
     void search();
 
 signals:
-    void chosen(qint64 labNo);
+    void chosen(const QString& value);
     void closed();
     void searchRequested();
 
@@ -38,6 +45,8 @@ private:
     void choose(int row);
 
     Session& session_;
+    SearchQuery query_;
+    QString chosenColumn_;
     QLineEdit* text_ = nullptr;
     ui::FlexGrid* grid_ = nullptr;
 };

@@ -91,7 +91,7 @@ ResultEntryScreen::ResultEntryScreen(const ui::ScreenContext& context)
     alertList_->resize(600, 220);
     invoiceList_ = new PopupList("OtherInvoiceList", "Lab invoices of the patient", 3, this);
     invoiceList_->resize(420, 180);
-    searchPanel_ = new PatientSearchPanel(session(), this);
+    searchPanel_ = new PatientSearchPanel(session(), ResultEntry::PatientSearch, "Invno", this);
 
     timer_ = new QTimer(this);
     timer_->setObjectName("AlertTimer");
@@ -105,7 +105,8 @@ ResultEntryScreen::ResultEntryScreen(const ui::ScreenContext& context)
     connect(search_, &QPushButton::clicked, this, [this] { runGuarded([this] { searchPanel_->open(); }); });
     connect(searchPanel_, &PatientSearchPanel::searchRequested, this,
             [this] { runGuarded([this] { searchPanel_->search(); }); });
-    connect(searchPanel_, &PatientSearchPanel::chosen, this, &ResultEntryScreen::loadNumber);
+    connect(searchPanel_, &PatientSearchPanel::chosen, this,
+            [this](const QString& labNo) { loadNumber(labNo.toLongLong()); });
     connect(searchPanel_, &PatientSearchPanel::closed, this, [this] { labNo_->setFocus(); });
     connect(refresh_, &QPushButton::clicked, this, [this] { move(&ResultEntry::refresh); });
     connect(report_, &QPushButton::clicked, this, &ResultEntryScreen::openReport);

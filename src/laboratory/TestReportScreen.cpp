@@ -1,6 +1,7 @@
 #include "laboratory/TestReportScreen.h"
 
 #include "laboratory/PatientSearchPanel.h"
+#include "laboratory/ResultEntry.h"
 #include "laboratory/ResultGrids.h"
 #include "laboratory/TestEntryWidgets.h"
 #include "laboratory/TestReportDocument.h"
@@ -51,10 +52,11 @@ TestReportScreen::TestReportScreen(const ui::ScreenContext& context)
     layout->addWidget(buildButtons());
     setMainFrame(frame);
 
-    searchPanel_ = new PatientSearchPanel(session(), this);
+    searchPanel_ = new PatientSearchPanel(session(), ResultEntry::PatientSearch, "Invno", this);
     connect(searchPanel_, &PatientSearchPanel::searchRequested, this,
             [this] { runGuarded([this] { searchPanel_->search(); }); });
-    connect(searchPanel_, &PatientSearchPanel::chosen, this, &TestReportScreen::loadNumber);
+    connect(searchPanel_, &PatientSearchPanel::chosen, this,
+            [this](const QString& labNo) { loadNumber(labNo.toLongLong()); });
     connect(searchPanel_, &PatientSearchPanel::closed, this, [this] { labNo_->setFocus(); });
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int, int) {
         if (report_->isEnabled())

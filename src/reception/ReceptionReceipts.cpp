@@ -298,18 +298,27 @@ Outcome<NoField, Receipt> ReceptionReceipts::diagnosticsReceipt(const QString& m
 Outcome<NoField, std::optional<Receipt>> ReceptionReceipts::accountStatement(const QString& mrNumber) {
     if (!controls().statement)
         return Outcome<NoField, std::optional<Receipt>>::NotPermitted();
+    return Outcome<NoField, std::optional<Receipt>>::Done(statementOf(mrNumber, StatementForm::Reception));
+}
+
+std::optional<Receipt> ReceptionReceipts::statementOf(const QString& mrNumber, StatementForm form) {
     const QString mr = mrNumber.trimmed();
     const QVariantMap visit = VisitRow(session_, "PRNo = ?", mr);
     if (visit.isEmpty())
-        return Outcome<NoField, std::optional<Receipt>>::Done(std::nullopt);
+        return std::nullopt;
     Receipt receipt;
     receipt.layout = "rptPAccounts";
-    receipt.labels = Particulars(visit, DayAndTime(visit, " "));
     const QVariant department = visit.value("depname");
-    receipt.labels.push_back({PageHeader, "LbDep", department.isNull() ? ".." : department.toString()});
-    Rows bed = session_.Run("SELECT BedLoc FROM QPatBedInfo WHERE PID = ?", {visit.value("pid")});
-    receipt.labels.push_back({PageHeader, "Label29", bed.next() ? bed.value(0).toString() : " "});
-    bed.finish();
+    if (form == StatementForm::Reception) {
+        receipt.labels = Particulars(visit, DayAndTime(visit, " "));
+        receipt.labels.push_back({PageHeader, "LbDep", department.isNull() ? ".." : department.toString()});
+        Rows bed = session_.Run("SELECT BedLoc FROM QPatBedInfo WHERE PID = ?", {visit.value("pid")});
+        receipt.labels.push_back({PageHeader, "Label29", bed.next() ? bed.value(0).toString() : " "});
+    } else {
+        receipt.labels = Particulars(visit, DayText(visit.value("rgdate")) + "  " + Text(visit, "RTime"));
+        receipt.labels.push_back({PageHeader, "LbDep", department.toString()});
+        receipt.labels.push_back({PageHeader, "Label29", QString()});
+    }
 
     const Settings settings(session_);
     const bool doctorBlock = settings.number(cells::PrintDoctorInHeading) == 1;
@@ -338,7 +347,7 @@ Outcome<NoField, std::optional<Receipt>> ReceptionReceipts::accountStatement(con
     receipt.values = {mr};
     receipt.heading = settings.flag(cells::PrintPrescriptionHeading);
     receipt.barCode = {PageHeader, "imgBarCode", mr};
-    return Outcome<NoField, std::optional<Receipt>>::Done(std::move(receipt));
+    return receipt;
 }
 
 void ReceptionReceipts::countPrints(const Receipt& receipt) {

@@ -21,6 +21,11 @@ struct ReceiptControls {
     bool statement = false;
 };
 
+// Which screen prints the patient account statement: the reception's "Patient Accounts" tab, or the
+// "Patient Accounts" screen, whose statement dates the visit with its time after two blanks, prints
+// the department as stored and no bed location.
+enum class StatementForm { Reception, PatientAccounts };
+
 // The size of the OPD receipt: the normal sheet (rptParchi2) or the small one (rptParchi3).
 enum class ReceiptSize { Normal = 1, Small = 2 };
 
@@ -56,6 +61,9 @@ public:
                                                  bool wholeGroup);
     // "Print" of "Patient Accounts": every account row of the visit with the balance still due.
     Outcome<NoField, std::optional<Receipt>> accountStatement(const QString& mrNumber);
+    // The statement of the visit with that MR number (trimmed) in the screen's form; nothing when
+    // no visit has it. The caller checks its own right.
+    std::optional<Receipt> statementOf(const QString& mrNumber, StatementForm form);
 
     // After a receipt was shown: its printed lines count one print more, all in one transaction.
     void countPrints(const Receipt& receipt);

@@ -3,6 +3,7 @@
 #include "reception/ConsultantScreen.h"
 #include "reception/DepartmentScreen.h"
 #include "reception/DetailReportScreen.h"
+#include "reception/PatientAccountsScreen.h"
 #include "reception/PatientScreen.h"
 #include "ui/ScreenRegistry.h"
 
@@ -14,6 +15,8 @@ void RegisterReceptionScreens(ui::ScreenRegistry& screens, DoctorPageHooks docto
     screens.add("frmConsultants",
                 [](const ui::ScreenContext& context) { return new ConsultantScreen(context); });
     screens.add("frmPatient", [](const ui::ScreenContext& context) { return new PatientScreen(context); });
+    screens.add("frmPAccounts",
+                [](const ui::ScreenContext& context) { return new PatientAccountsScreen(context); });
     screens.add("frmDetailRep",
                 [](const ui::ScreenContext& context) { return new DetailReportScreen(context); });
     screens.add("frmConsultant", [hooks = std::move(doctorPageHooks)](const ui::ScreenContext& context) {

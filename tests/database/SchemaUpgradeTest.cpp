@@ -226,6 +226,30 @@ TEST_P(SchemaUpgradeTest, ChargeDescriptionsAreKeyedByVisitAndToken) {
                  DatabaseError);
 }
 
+// Pictures an older layout numbered across all visits keep their bytes, take their visit's patient
+// when they had none, and after the migration every visit numbers its own from 1.
+TEST_P(SchemaUpgradeTest, TestImagesAreKeyedByPatientVisitAndNumber) {
+    session().Execute("INSERT INTO Patients (PID, PName) VALUES (7, 'ZARA')");
+    session().Execute("INSERT INTO PHistory (PID, PRNo) VALUES (7, '202612-00001'), (7, '202612-00002')");
+    session().Execute("DROP TABLE TestImages");
+    session().Execute(
+        "CREATE TABLE TestImages (SNO INTEGER NOT NULL PRIMARY KEY, PID INTEGER, PRNo VARCHAR(50),"
+        " Description VARCHAR(100), FileLength INTEGER, TImage " +
+        session().dialect().blobType() + ")");
+    const QByteArray bytes("\xFF\xD8\xFF\x00\x01", 5);
+    session().Execute("INSERT INTO TestImages VALUES (1, 7, '202612-00001', 'A', 5, ?)", {bytes});
+    session().Execute("INSERT INTO TestImages VALUES (2, NULL, '202612-00002', 'B', 5, ?)", {bytes});
+    session().Execute("DELETE FROM SchemaVersion WHERE Version = 23");
+    ApplyMigrations(session());
+
+    EXPECT_EQ(rows("SELECT PID, PRNo, SNO, Description FROM TestImages ORDER BY SNO"),
+              (std::vector<std::string>{"7 | 202612-00001 | 1 | A", "7 | 202612-00002 | 2 | B"}));
+    EXPECT_EQ(ValueOf(session(), "SELECT TImage FROM TestImages WHERE SNO = 2").toByteArray(), bytes);
+    session().Execute("INSERT INTO TestImages (PID, PRNo, SNO) VALUES (7, '202612-00002', 1)");
+    EXPECT_THROW(session().Execute("INSERT INTO TestImages (PID, PRNo, SNO) VALUES (7, '202612-00002', 1)"),
+                 DatabaseError);
+}
+
 MEDVALE_ON_BOTH_BACKENDS(SchemaUpgradeTest);
 
 } // namespace
