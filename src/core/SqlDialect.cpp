@@ -38,12 +38,14 @@ QString SqlDialect::releaseSignIn() const {
     return isSqlite() ? QString() : "SELECT pg_advisory_unlock(hashtext(?), ?)";
 }
 
-QString SqlDialect::transactionIdQuery() const {
-    return isSqlite() ? QString() : "SELECT txid_current()";
-}
-
-QString SqlDialect::relaxedCommit() const {
-    return isSqlite() ? QString() : "SET LOCAL synchronous_commit = off";
+// Run just before COMMIT: the transaction's id, so that a COMMIT whose answer is lost with the
+// connection can be settled later; a relaxed commit also turns off waiting for the disk, which the
+// server reads at commit time.
+QString SqlDialect::commitPreparation(bool relaxed) const {
+    if (isSqlite())
+        return QString();
+    return relaxed ? "SELECT txid_current(), set_config('synchronous_commit', 'off', true)"
+                   : "SELECT txid_current()";
 }
 
 QString SqlDialect::transactionStatusQuery() const {

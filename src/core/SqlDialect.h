@@ -38,13 +38,11 @@ public:
     // Empty on SQLite, where a lock file in the base folder does this.
     QString claimSignIn() const;
     QString releaseSignIn() const;
-    // The id of the running writing transaction, read just before COMMIT, and the status of that id
-    // ("committed", "aborted", "in progress") asked after a lost connection was recovered. Empty on
-    // SQLite, whose COMMIT cannot be left in doubt by a lost connection.
-    QString transactionIdQuery() const;
-    // Makes the running transaction's commit return before its log record reaches the disk (empty
-    // where a commit is cheap anyway).
-    QString relaxedCommit() const;
+    // Read just before COMMIT: the id of the running writing transaction (its status, "committed",
+    // "aborted" or "in progress", is asked after a lost connection was recovered); when `relaxed`,
+    // the commit also returns before its log record reaches the disk. Empty on SQLite, whose COMMIT
+    // cannot be left in doubt by a lost connection and is cheap anyway.
+    QString commitPreparation(bool relaxed) const;
     QString transactionStatusQuery() const;
     // The hidden column that tells apart rows of a table without a key.
     QString rowId() const { return isSqlite() ? "rowid" : "ctid"; }

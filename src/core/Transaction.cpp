@@ -34,8 +34,7 @@ Transaction::~Transaction() {
 }
 
 void Transaction::relaxDurability() {
-    if (const QString relaxed = session_.dialect().relaxedCommit(); outermost_ && !relaxed.isEmpty())
-        session_.Execute(relaxed);
+    relaxed_ = outermost_;
 }
 
 void Transaction::commit() {
@@ -52,8 +51,8 @@ void Transaction::commit() {
     // The transaction's id, so that a COMMIT whose answer is lost with the connection can be settled
     // once the connection is back.
     std::optional<qint64> id;
-    if (const QString idQuery = session_.dialect().transactionIdQuery(); !idQuery.isEmpty()) {
-        QSqlQuery current = session_.Execute(idQuery);
+    if (const QString preparation = session_.dialect().commitPreparation(relaxed_); !preparation.isEmpty()) {
+        QSqlQuery current = session_.Execute(preparation);
         if (current.next())
             id = current.value(0).toLongLong();
     }

@@ -24,6 +24,7 @@ public:
 private:
     Session& session_;
     bool outermost_;
+    bool relaxed_ = false;
     bool done_ = false;
 };
 

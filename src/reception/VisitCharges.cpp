@@ -83,13 +83,14 @@ void VisitCharges::applyFee(Money fee) {
                          currentFee,
                      QVariantList{fee.toSql(), fee.toSql(), fee.toSql(), fee.toSql(), fee.toSql(), fee.toSql()} +
                          current);
-    if (changed.numRowsAffected() == 0 &&
-        CountRecords(session_, "TempAcc", Scope + " AND ActNO = ?", scope() << FeeHead) == 0)
-        session_.Run(
-            "INSERT INTO TempAcc (PRNO, ActNO, AccTitle, Details, SecID, Price, Disc, Net, CompN, UID,"
-            " AccTID, SnID, SNO2) VALUES (?, ?, ?, ?, 4, ?, 0, ?, ?, ?, ?, ?, 0)",
-            QVariantList{mrNumber_, FeeHead, FeeTitle, FeeTitle, fee.toSql(), fee.toSql()} + scope() +
-                QVariantList{FeeHead, currentSession_});
+    // Without a fee line of this session, one is added unless the visit has one from another session.
+    if (changed.numRowsAffected() == 0)
+        session_.Run("INSERT INTO TempAcc (PRNO, ActNO, AccTitle, Details, SecID, Price, Disc, Net, CompN, UID,"
+                     " AccTID, SnID, SNO2) SELECT ?, ?, ?, ?, 4, ?, 0, ?, ?, ?, ?, ?, 0"
+                     " WHERE NOT EXISTS (SELECT 1 FROM TempAcc WHERE " +
+                         Scope + " AND ActNO = ?)",
+                     QVariantList{mrNumber_, FeeHead, FeeTitle, FeeTitle, fee.toSql(), fee.toSql()} + scope() +
+                         QVariantList{FeeHead, currentSession_} + scope() << FeeHead);
     work.commit();
 }
 
