@@ -5,7 +5,9 @@
 #include "core/DataServer.h"
 #include "core/LocalFiles.h"
 #include "laboratory/LaboratoryScreens.h"
+#include "laboratory/LabExtraScreen.h"
 #include "pharmacy/PharmacyScreens.h"
+#include "reception/DoctorPageScreen.h"
 #include "reception/ReceptionScreens.h"
 #include "shell/MainWindow.h"
 #include "shell/MainWindowTitle.h"
@@ -17,6 +19,22 @@
 #include <cstring>
 
 using namespace medvale;
+
+namespace {
+
+// The dialogs of other sections that the doctor's page opens over itself.
+reception::DoctorPageHooks DoctorPageDialogs() {
+    reception::DoctorPageHooks hooks;
+    // The write-ups' tabs come in the order of the kinds.
+    hooks.diagnostics = [](reception::DoctorPageScreen& page, reception::DiagnosticKind kind,
+                           const QString& mrNumber) {
+        laboratory::LabExtraScreen::OpenModal({page.session(), page.screens()}, static_cast<int>(kind), mrNumber,
+                                              true, &page);
+    };
+    return hooks;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     // Answered before the application starts, so it works without a display.
@@ -38,7 +56,7 @@ int main(int argc, char* argv[]) {
     shell::MainWindow window(session, files, freshWorkstation);
     accounts::RegisterAccountsScreens(window.screens());
     laboratory::RegisterLaboratoryScreens(window.screens());
-    reception::RegisterReceptionScreens(window.screens());
+    reception::RegisterReceptionScreens(window.screens(), DoctorPageDialogs());
     pharmacy::RegisterPharmacyScreens(window.screens());
     admin::RegisterAdminScreens(window.screens());
     admin::RegisterSettingsScreens(window.screens(), [&window](const QString& printer) {
