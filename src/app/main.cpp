@@ -4,8 +4,8 @@
 #include "admin/VersionReport.h"
 #include "core/DataServer.h"
 #include "core/LocalFiles.h"
-#include "laboratory/LaboratoryScreens.h"
 #include "laboratory/LabExtraScreen.h"
+#include "laboratory/LaboratoryScreens.h"
 #include "pharmacy/PharmacyScreens.h"
 #include "reception/DoctorPageScreen.h"
 #include "reception/ReceptionScreens.h"
@@ -28,8 +28,8 @@ reception::DoctorPageHooks DoctorPageDialogs() {
     // The write-ups' tabs come in the order of the kinds.
     hooks.diagnostics = [](reception::DoctorPageScreen& page, reception::DiagnosticKind kind,
                            const QString& mrNumber) {
-        laboratory::LabExtraScreen::OpenModal({page.session(), page.screens()}, static_cast<int>(kind), mrNumber,
-                                              true, &page);
+        laboratory::LabExtraScreen::OpenModal({page.session(), page.screens()}, static_cast<int>(kind),
+                                              mrNumber, true, &page);
     };
     return hooks;
 }

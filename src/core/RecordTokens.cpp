@@ -1,7 +1,7 @@
 #include "core/RecordTokens.h"
 
-#include "core/Session.h"
 #include "core/SecureRandom.h"
+#include "core/Session.h"
 
 namespace medvale {
 

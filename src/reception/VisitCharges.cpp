@@ -77,20 +77,21 @@ void VisitCharges::applyFee(Money fee) {
         return;
     }
     // A kept discount above the new fee is cut to the fee, so no line is ever owed below nothing.
-    const Rows changed =
-        session_.Run("UPDATE TempAcc SET Price = ?, Disc = CASE WHEN Disc > ? THEN ? ELSE Disc END,"
-                     " Net = ? - CASE WHEN Disc > ? THEN ? ELSE Disc END " +
-                         currentFee,
-                     QVariantList{fee.toSql(), fee.toSql(), fee.toSql(), fee.toSql(), fee.toSql(), fee.toSql()} +
-                         current);
+    const Rows changed = session_.Run(
+        "UPDATE TempAcc SET Price = ?, Disc = CASE WHEN Disc > ? THEN ? ELSE Disc END,"
+        " Net = ? - CASE WHEN Disc > ? THEN ? ELSE Disc END " +
+            currentFee,
+        QVariantList{fee.toSql(), fee.toSql(), fee.toSql(), fee.toSql(), fee.toSql(), fee.toSql()} + current);
     // Without a fee line of this session, one is added unless the visit has one from another session.
     if (changed.numRowsAffected() == 0)
-        session_.Run("INSERT INTO TempAcc (PRNO, ActNO, AccTitle, Details, SecID, Price, Disc, Net, CompN, UID,"
-                     " AccTID, SnID, SNO2) SELECT ?, ?, ?, ?, 4, ?, 0, ?, ?, ?, ?, ?, 0"
-                     " WHERE NOT EXISTS (SELECT 1 FROM TempAcc WHERE " +
-                         Scope + " AND ActNO = ?)",
-                     QVariantList{mrNumber_, FeeHead, FeeTitle, FeeTitle, fee.toSql(), fee.toSql()} + scope() +
-                         QVariantList{FeeHead, currentSession_} + scope() << FeeHead);
+        session_.Run(
+            "INSERT INTO TempAcc (PRNO, ActNO, AccTitle, Details, SecID, Price, Disc, Net, CompN, UID,"
+            " AccTID, SnID, SNO2) SELECT ?, ?, ?, ?, 4, ?, 0, ?, ?, ?, ?, ?, 0"
+            " WHERE NOT EXISTS (SELECT 1 FROM TempAcc WHERE " +
+                Scope + " AND ActNO = ?)",
+            QVariantList{mrNumber_, FeeHead, FeeTitle, FeeTitle, fee.toSql(), fee.toSql()} + scope() +
+                    QVariantList{FeeHead, currentSession_} + scope()
+                << FeeHead);
     work.commit();
 }
 
@@ -147,12 +148,13 @@ void VisitCharges::post(qint64 visitSno, const QString& mrNumber, const QDate& d
     if (!savedBefore) {
         // A visit saved for the first time has no account rows yet: its lines go over from the work
         // rows as they stand, fee first, in one statement.
-        session_.Run("INSERT INTO PAccount (DID, Amount, Disc, Amountin, AmtRec, CompN, UID, SnId, LOC, RefNo,"
-                     " ActNo, SNO2, Code, Dat, Details, RNDT, PRNo, Qty, Prints)"
-                     " SELECT ?, Price, Disc, Net, Net, CompN, UID, SnID, 4, ?, ActNO, COALESCE(SNO2, 0), ?, ?,"
-                     " Details, ?, ?, 1, 0 FROM TempAcc WHERE " +
-                         Scope + " ORDER BY CASE WHEN ActNO = ? THEN 0 ELSE 1 END, SNO2",
-                     QVariantList{consultantId, visitRef, OpdCode, date, token, mrNumber} + scope() << FeeHead);
+        session_.Run(
+            "INSERT INTO PAccount (DID, Amount, Disc, Amountin, AmtRec, CompN, UID, SnId, LOC, RefNo,"
+            " ActNo, SNO2, Code, Dat, Details, RNDT, PRNo, Qty, Prints)"
+            " SELECT ?, Price, Disc, Net, Net, CompN, UID, SnID, 4, ?, ActNO, COALESCE(SNO2, 0), ?, ?,"
+            " Details, ?, ?, 1, 0 FROM TempAcc WHERE " +
+                Scope + " ORDER BY CASE WHEN ActNO = ? THEN 0 ELSE 1 END, SNO2",
+            QVariantList{consultantId, visitRef, OpdCode, date, token, mrNumber} + scope() << FeeHead);
         return;
     }
     const QVariant user = session_.values().currentUserId;
@@ -166,11 +168,12 @@ void VisitCharges::post(qint64 visitSno, const QString& mrNumber, const QDate& d
                                    session_.workstation(),
                                    user,
                                    line.session};
-        if (session_.Run("UPDATE PAccount SET Code = ?, DID = ?, Amount = ?, Disc = ?, Amountin = ?,"
-                         " AmtRec = ?, CompN = ?, UID = ?, SnId = ?, PRNo = ?, Details = ?"
-                         " WHERE RefNo = ? AND LOC = 4 AND ActNo = ? AND COALESCE(SNO2, 0) = ?",
-                         QVariantList{OpdCode} + amounts + QVariantList{mrNumber, line.details} + key)
-                    .numRowsAffected() > 0)
+        if (session_
+                .Run("UPDATE PAccount SET Code = ?, DID = ?, Amount = ?, Disc = ?, Amountin = ?,"
+                     " AmtRec = ?, CompN = ?, UID = ?, SnId = ?, PRNo = ?, Details = ?"
+                     " WHERE RefNo = ? AND LOC = 4 AND ActNo = ? AND COALESCE(SNO2, 0) = ?",
+                     QVariantList{OpdCode} + amounts + QVariantList{mrNumber, line.details} + key)
+                .numRowsAffected() > 0)
             continue;
         session_.Run(
             "INSERT INTO PAccount (DID, Amount, Disc, Amountin, AmtRec, CompN, UID, SnId, LOC, RefNo,"
@@ -179,10 +182,10 @@ void VisitCharges::post(qint64 visitSno, const QString& mrNumber, const QDate& d
             amounts + key + QVariantList{OpdCode, date, line.details, token, mrNumber});
     }
     session_.Run("DELETE FROM PAccount WHERE RefNo = ? AND LOC = 4 AND NOT EXISTS (SELECT 1 FROM TempAcc"
-                     " WHERE TempAcc.CompN = ? AND TempAcc.UID = ? AND TempAcc.SecID = 4"
-                     " AND TempAcc.ActNO = PAccount.ActNo"
-                     " AND COALESCE(TempAcc.SNO2, 0) = COALESCE(PAccount.SNO2, 0))",
-                     QVariantList{visitRef} + scope());
+                 " WHERE TempAcc.CompN = ? AND TempAcc.UID = ? AND TempAcc.SecID = 4"
+                 " AND TempAcc.ActNO = PAccount.ActNo"
+                 " AND COALESCE(TempAcc.SNO2, 0) = COALESCE(PAccount.SNO2, 0))",
+                 QVariantList{visitRef} + scope());
 }
 
 std::vector<AccountEntry> VisitCharges::accounts(const QString& mrNumber) {

@@ -71,13 +71,12 @@ VisitNumberClaims::Claimed VisitNumberClaims::claimBoth(const QDate& date, int s
 // The upsert locks the month's row until the transaction ends; it starts above the month's highest
 // visit, and the number it gives is then moved past numbers already taken, the counter following it.
 VisitNumberClaims::MonthNumber VisitNumberClaims::raiseCounter(const QString& month) {
-    Rows raised = session_.Run(
-        "INSERT INTO MonthCounters (Mont, LastNo)"
-        " VALUES (?, (SELECT COALESCE(max(MSNO), 0) + 1 FROM PHistory WHERE Mont = ?))"
-        " ON CONFLICT (Mont) DO UPDATE SET LastNo ="
-        " CASE WHEN MonthCounters.LastNo < excluded.LastNo THEN excluded.LastNo"
-        " ELSE MonthCounters.LastNo + 1 END RETURNING LastNo",
-        {month, month});
+    Rows raised = session_.Run("INSERT INTO MonthCounters (Mont, LastNo)"
+                               " VALUES (?, (SELECT COALESCE(max(MSNO), 0) + 1 FROM PHistory WHERE Mont = ?))"
+                               " ON CONFLICT (Mont) DO UPDATE SET LastNo ="
+                               " CASE WHEN MonthCounters.LastNo < excluded.LastNo THEN excluded.LastNo"
+                               " ELSE MonthCounters.LastNo + 1 END RETURNING LastNo",
+                               {month, month});
     raised.next();
     const qint64 counter = raised.value(0).toLongLong();
     raised.finish();
