@@ -189,6 +189,22 @@ void CreateMissingIndexes(Session& session) {
         EnsureIndexes(session, table);
 }
 
+// Patients are found by any part of their name, contact number, address or CNIC, and visits by any
+// part of their MR number, through trigram indexes; a part of 1 or 2 characters is looked up as the
+// start of the text through the plain indexes. A server without trigram indexes searches without.
+void IndexPatientSearch(Session& session) {
+    EnsureIndexes(session, SchemaTable("Patients"));
+    const SqlDialect& dialect = session.dialect();
+    if (!session.Execute(dialect.trigramAvailableQuery()).next())
+        return;
+    QStringList statements =
+        dialect.trigramIndexStatements("Patients", "PID", {"PName", "PContactNo", "Address", "CNIC"}) +
+        dialect.trigramIndexStatements("PHistory", "SNO", {"PRNo"});
+    statements.removeDuplicates();
+    for (const QString& statement : statements)
+        session.Execute(statement);
+}
+
 std::vector<Migration> AllMigrations() {
     return {
         {1, "Visit serials follow their MR numbers", AlignVisitSerials},
@@ -211,6 +227,7 @@ std::vector<Migration> AllMigrations() {
          AddSupplierCopyCodeRow},
         {15, "The laboratory's views of its catalogue and bills", CreateLaboratoryViews},
         {20, "Every lookup index of the layout exists", CreateMissingIndexes},
+        {21, "Patients and MR numbers are found by any part through trigram indexes", IndexPatientSearch},
     };
 }
 
