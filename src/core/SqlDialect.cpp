@@ -1,6 +1,7 @@
 #include "core/SqlDialect.h"
 
 #include "core/QueryHelpers.h"
+#include "core/SearchPlan.h"
 
 #include <QSqlError>
 #include <QStringList>
@@ -332,6 +333,14 @@ QString SqlDialect::viewsQuery() const {
         return "SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY name";
     return "SELECT relname FROM pg_class WHERE relnamespace = to_regnamespace(current_schema())"
            " AND relkind = 'v' ORDER BY relname";
+}
+
+bool PlansSearchesItself(const SqlDialect& dialect) {
+    return dialect.isPostgres();
+}
+
+QString WithoutIndex(const SqlDialect& dialect, const QString& expression) {
+    return dialect.isSqlite() ? '+' + expression : expression;
 }
 
 } // namespace medvale
