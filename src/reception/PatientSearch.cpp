@@ -4,22 +4,27 @@
 #include "core/SearchPlan.h"
 #include "core/Session.h"
 
+#include <optional>
+
 namespace medvale::reception {
 
 namespace {
 
-// A searched column of the list, the table whose trigram index holds it and that table's key.
+// A searched column of the list (and of its table), the table whose trigram index holds it and that
+// table's key in the list.
 struct SearchedColumn {
     QString column;
     QString table;
+    QString tableColumn;
     QString key;
 };
 
-const SearchedColumn NameColumn{"QPatientRecord.PName", "Patients", "QPatientRecord.PID"};
-const SearchedColumn ContactColumn{"QPatientRecord.PContactNo", "Patients", "QPatientRecord.PID"};
-const SearchedColumn AddressColumn{"QPatientRecord.Address", "Patients", "QPatientRecord.PID"};
-const SearchedColumn MrNoColumn{"QPatientRecord.PRNo", "PHistory", "QPatientRecord.SNO"};
-const SearchedColumn CnicColumn{"QPatientRecord.CNIC", "Patients", "QPatientRecord.PID"};
+const SearchedColumn NameColumn{"QPatientRecord.PName", "Patients", "PName", "QPatientRecord.PID"};
+const SearchedColumn ContactColumn{"QPatientRecord.PContactNo", "Patients", "PContactNo",
+                                   "QPatientRecord.PID"};
+const SearchedColumn AddressColumn{"QPatientRecord.Address", "Patients", "Address", "QPatientRecord.PID"};
+const SearchedColumn MrNoColumn{"QPatientRecord.PRNo", "PHistory", "PRNo", "QPatientRecord.SNO"};
+const SearchedColumn CnicColumn{"QPatientRecord.CNIC", "Patients", "CNIC", "QPatientRecord.PID"};
 
 const QString ListColumns =
     "SELECT QPatientRecord.SNO, QPatientRecord.MSNO, QPatientRecord.PRNo, QPatientRecord.PID,"
@@ -30,58 +35,81 @@ const QString ListColumns =
 
 // The shortest part that a trigram index finds anywhere in a text.
 constexpr qsizetype TrigramLength = 3;
-// Where the typed parts match at least this many visits, the newest visits are read first and each
-// checked, which finds a page among them soon; below it the index's matches are read and sorted.
+// Where a typed part matches at least this many rows, the newest visits are read first and each
+// checked, which finds a page among them soon; below it the part's matches are read through its index
+// and sorted. A doctor restricted to one of the clinic's doctors sees a part of the visits, so the
+// newest-first reading goes further for each row found: there the index serves more matches.
 constexpr int ManyMatches = 5000;
+constexpr int ManyMatchesOfOneDoctor = 20000;
 
-// How the conditions are to be served.
-enum class Plan {
-    Indexes,     // each field by its index, then the visits sorted
-    NewestFirst, // the visits read newest first, each field checked on the row
+// A typed field: its column and its trimmed text.
+struct TypedField {
+    const SearchedColumn* searched;
+    QString text;
+
+    bool part() const { return text.toUcs4().size() >= TrigramLength; }
 };
+
+std::vector<TypedField> Typed(const SearchFields& fields) {
+    std::vector<TypedField> typed;
+    const std::pair<const SearchedColumn*, const QString*> inOrder[]{{&NameColumn, &fields.name},
+                                                                     {&ContactColumn, &fields.contactNo},
+                                                                     {&AddressColumn, &fields.address},
+                                                                     {&MrNoColumn, &fields.mrNo},
+                                                                     {&CnicColumn, &fields.cnic}};
+    for (const auto& [searched, text] : inOrder)
+        if (!text->trimmed().isEmpty())
+            typed.push_back({searched, text->trimmed()});
+    return typed;
+}
 
 class Conditions {
 public:
-    Conditions(const SqlDialect& dialect, Plan plan)
-        : dialect_(dialect)
-        , plan_(plan) {}
+    explicit Conditions(const SqlDialect& dialect)
+        : dialect_(dialect) {}
 
     void add(const QString& sql, const QVariantList& values) {
         sql_ += " AND " + sql;
         values_ += values;
     }
-    void addField(const SearchedColumn& searched, const QString& typed) {
-        const QString text = typed.trimmed();
-        if (text.isEmpty())
-            return;
-        const bool part = text.toUcs4().size() >= TrigramLength;
-        if (plan_ == Plan::NewestFirst)
-            add(WithoutIndex(dialect_, searched.column) + " LIKE ? ESCAPE '!'",
-                {part ? ContainsPattern(text) : StartsWithPattern(text)});
-        else if (part)
-            add(dialect_.containsCondition(searched.table, searched.key, searched.column),
-                {dialect_.containsValue(searched.column, text)});
+    // The field found through its index: a trigram index for a part, the plain one for a start.
+    void addIndexed(const TypedField& field) {
+        const SearchedColumn& s = *field.searched;
+        if (field.part())
+            add(dialect_.containsCondition(s.table, s.key, s.column),
+                {dialect_.containsValue(s.column, field.text)});
         else
-            add(dialect_.startsWithCondition(searched.column), dialect_.startsWithValues(text));
+            add(dialect_.startsWithCondition(s.column), dialect_.startsWithValues(field.text));
     }
-    void addFields(const SearchFields& fields) {
-        addField(NameColumn, fields.name);
-        addField(ContactColumn, fields.contactNo);
-        addField(AddressColumn, fields.address);
-        addField(MrNoColumn, fields.mrNo);
-        addField(CnicColumn, fields.cnic);
+    // The field checked on each row read.
+    void addChecked(const TypedField& field) {
+        add(WithoutIndex(dialect_, field.searched->column) + " LIKE ? ESCAPE '!'",
+            {field.part() ? ContainsPattern(field.text) : StartsWithPattern(field.text)});
     }
 
-    bool empty() const { return sql_.isEmpty(); }
     const QString& sql() const { return sql_; }
     const QVariantList& values() const { return values_; }
 
 private:
     const SqlDialect& dialect_;
-    Plan plan_;
     QString sql_;
     QVariantList values_;
 };
+
+// The rows of the field's table that the field matches, counted up to `limit`.
+int CountMatches(Session& session, const TypedField& field, int limit) {
+    const SqlDialect& dialect = session.dialect();
+    const SearchedColumn& s = *field.searched;
+    Rows counted =
+        field.part()
+            ? session.Run(CountContainsQuery(dialect, s.table, s.tableColumn, limit),
+                          {dialect.containsValue(s.tableColumn, field.text)})
+            : session.Run(QString("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 LIMIT %3) AS Matched")
+                              .arg(s.table, dialect.startsWithCondition(s.tableColumn))
+                              .arg(limit),
+                          dialect.startsWithValues(field.text));
+    return counted.next() ? counted.value(0).toInt() : limit;
+}
 
 FoundVisit Found(const Rows& rows) {
     return {rows.value(0).toLongLong(),  rows.value(1).toLongLong(), rows.value(2).toString(),
@@ -91,21 +119,22 @@ FoundVisit Found(const Rows& rows) {
             rows.value(12).toLongLong(), rows.value(13).toString()};
 }
 
-// Without typed parts, or where the server plans by its statistics, one plan serves; otherwise the
-// visits the parts match through the indexes are counted up to ManyMatches.
-Plan PlanFor(Session& session, const SearchFields& fields) {
-    Conditions indexed(session.dialect(), Plan::Indexes);
-    indexed.addFields(fields);
-    if (indexed.empty())
-        return Plan::NewestFirst;
-    if (PlansSearchesItself(session.dialect()))
-        return Plan::Indexes;
-    Rows counted = session.Run(
-        QString("SELECT count(*) FROM (SELECT 1 FROM QPatientRecord WHERE 1 = 1%1 LIMIT %2) AS Matched")
-            .arg(indexed.sql())
-            .arg(ManyMatches),
-        indexed.values());
-    return counted.next() && counted.value(0).toInt() >= ManyMatches ? Plan::NewestFirst : Plan::Indexes;
+// Today's visits are found through their date. Otherwise the field that matches fewest rows is found
+// through its index when it matches few, each other field checked on the rows it gives; where every
+// field matches many, the newest visits are read first.
+std::optional<size_t> IndexedField(Session& session, SearchMode mode, qint64 allowedConsultant,
+                                   const std::vector<TypedField>& typed) {
+    if (typed.empty() || mode == SearchMode::Editing)
+        return std::nullopt;
+    const int many = allowedConsultant != 0 ? ManyMatchesOfOneDoctor : ManyMatches;
+    std::optional<size_t> fewest;
+    int fewestMatches = many;
+    for (size_t i = 0; i < typed.size(); ++i)
+        if (const int matches = CountMatches(session, typed[i], many); matches < fewestMatches) {
+            fewest = i;
+            fewestMatches = matches;
+        }
+    return fewest;
 }
 
 } // namespace
@@ -124,8 +153,7 @@ std::vector<FoundVisit> PatientSearch::find(const SearchFields& fields, qint64 b
     if (belowSno > 0 && !pagesFollow(fields))
         return found;
     const SqlDialect& dialect = session_.dialect();
-    const Plan plan = PlanFor(session_, fields);
-    Conditions where(dialect, plan);
+    Conditions where(dialect);
     const QDate today = session_.clock().today();
     if (mode_ == SearchMode::NewVisit)
         where.add("QPatientRecord.RgDate <> ?", {today});
@@ -133,11 +161,22 @@ std::vector<FoundVisit> PatientSearch::find(const SearchFields& fields, qint64 b
         where.add("QPatientRecord.RgDate = ?", {today});
     if (allowedConsultant_ != 0)
         where.add(WithoutIndex(dialect, "QPatientRecord.DID") + " = ?", {allowedConsultant_});
-    where.addFields(fields);
+    const std::vector<TypedField> typed = Typed(fields);
+    const bool serverPlans = PlansSearchesItself(dialect);
+    const std::optional<size_t> indexed =
+        serverPlans ? std::nullopt : IndexedField(session_, mode_, allowedConsultant_, typed);
+    for (size_t i = 0; i < typed.size(); ++i) {
+        if (serverPlans || indexed == i)
+            where.addIndexed(typed[i]);
+        else
+            where.addChecked(typed[i]);
+    }
     if (belowSno > 0)
         where.add("QPatientRecord.SNO < ?", {belowSno});
+    // Read newest first, the visits come in the order of the list; otherwise they are sorted.
+    const bool newestFirst = serverPlans || (mode_ != SearchMode::Editing && !indexed);
     const QString order =
-        plan == Plan::Indexes ? WithoutIndex(dialect, "QPatientRecord.SNO") : QString("QPatientRecord.SNO");
+        newestFirst ? QString("QPatientRecord.SNO") : WithoutIndex(dialect, "QPatientRecord.SNO");
     Rows rows = session_.Run(ListColumns + where.sql() +
                                  QString(" ORDER BY %1 DESC LIMIT %2").arg(order).arg(PageSize),
                              where.values());
