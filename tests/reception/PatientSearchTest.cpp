@@ -122,6 +122,37 @@ TEST_P(PatientSearchTest, BlankFieldsShowFiftyAndANameHasNoLimit) {
     EXPECT_TRUE(newVisit.find(ali, second.back().sno).empty());
 }
 
+// Parts that match thousands of patients are checked on the newest visits: the same rows as through
+// the indexes, each character literal, newest first, the next page below the last.
+TEST_P(PatientSearchTest, PartsOfManyPatients) {
+    session().Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000)"
+                      " INSERT INTO Patients (PID, PName, Address, PContactNo) SELECT i + 100,"
+                      " CASE WHEN i % 2 = 0 THEN 'COMMON A%B ' ELSE 'COMMON AXB ' END || i,"
+                      " 'STREET ' || (i % 7), '0300' || i FROM n");
+    session().Execute("INSERT INTO PHistory (PID, PRNo, Mont, MSNO, RgDate, RTime, DSNo, DepID, DID)"
+                      " SELECT PID, 'X-' || PID, 'Nov-2026', PID, ?, '09:00:00', 1, 1, 7 FROM Patients",
+                      {QDate(2026, 11, 2)});
+    const auto newestFirstAndAll = [](const std::vector<FoundVisit>& found, const QString& part,
+                                      QString FoundVisit::*column) {
+        bool ok = found.size() == PatientSearch::PageSize;
+        for (size_t i = 0; ok && i < found.size(); ++i)
+            ok = (found[i].*column).contains(part) && (i == 0 || found[i].sno < found[i - 1].sno);
+        return ok;
+    };
+    PatientSearch newVisit(session(), SearchMode::NewVisit);
+    const std::vector<FoundVisit> first = newVisit.find({.name = "A%B"});
+    EXPECT_TRUE(newestFirstAndAll(first, "A%B", &FoundVisit::name));
+    EXPECT_EQ(first.front().name, "COMMON A%B 12000");
+    const std::vector<FoundVisit> second = newVisit.find({.name = "A%B"}, first.back().sno);
+    EXPECT_TRUE(newestFirstAndAll(second, "A%B", &FoundVisit::name));
+    EXPECT_EQ(second.front().name, "COMMON A%B 11900");
+    EXPECT_TRUE(newestFirstAndAll(newVisit.find({.name = "co"}), "COMMON", &FoundVisit::name));
+    EXPECT_EQ(newVisit.find({.name = "co"}).front().name, "COMMON A%B 12000");
+    PatientSearch doctor(session(), SearchMode::Doctor, 7);
+    EXPECT_TRUE(newestFirstAndAll(doctor.find({.name = "COMMON", .address = "STREET 3"}), "STREET 3",
+                                  &FoundVisit::address));
+}
+
 // The trigram index follows the patients' changes: a new name is found, the old one and a deleted
 // patient's are not.
 TEST_P(PatientSearchTest, FollowsChangedAndDeletedPatients) {
