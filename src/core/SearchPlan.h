@@ -5,11 +5,12 @@
 namespace medvale {
 
 // How a search by parts of texts is planned on each backend (with the search conditions of
-// SqlDialect): the caller counts a part's matches through its index and picks between reading that
-// index and reading the rows newest first, checking the part on each.
+// SqlDialect).
 //
-// A text column checked on each row read, kept from reading an index (SQLite; PostgreSQL's indexes of
-// such columns do not serve LIKE).
+// Whether the server picks between reading an index and scanning newest first by its own statistics
+// (PostgreSQL); otherwise the caller picks by counting the index's matches (SQLite).
+bool PlansSearchesItself(const SqlDialect& dialect);
+// The expression, kept from reading an index on SQLite so that its plan follows the order asked for.
 QString WithoutIndex(const SqlDialect& dialect, const QString& expression);
 // One row with the number of rows of the table whose column contains the text, counted through its
 // trigram index up to `limit`; bound to SqlDialect::containsValue of the column.

@@ -335,6 +335,10 @@ QString SqlDialect::viewsQuery() const {
            " AND relkind = 'v' ORDER BY relname";
 }
 
+bool PlansSearchesItself(const SqlDialect& dialect) {
+    return dialect.isPostgres();
+}
+
 QString WithoutIndex(const SqlDialect& dialect, const QString& expression) {
     return dialect.isSqlite() ? '+' + expression : expression;
 }

@@ -160,21 +160,23 @@ std::vector<FoundVisit> PatientSearch::find(const SearchFields& fields, qint64 b
     else if (mode_ == SearchMode::Editing)
         where.add("QPatientRecord.RgDate = ?", {today});
     if (allowedConsultant_ != 0)
-        where.add("QPatientRecord.DID + 0 = ?", {allowedConsultant_});
+        where.add(WithoutIndex(dialect, "QPatientRecord.DID") + " = ?", {allowedConsultant_});
     const std::vector<TypedField> typed = Typed(fields);
-    const std::optional<size_t> indexed = IndexedField(session_, mode_, allowedConsultant_, typed);
+    const bool serverPlans = PlansSearchesItself(dialect);
+    const std::optional<size_t> indexed =
+        serverPlans ? std::nullopt : IndexedField(session_, mode_, allowedConsultant_, typed);
     for (size_t i = 0; i < typed.size(); ++i) {
-        if (indexed == i)
+        if (serverPlans || indexed == i)
             where.addIndexed(typed[i]);
         else
             where.addChecked(typed[i]);
     }
     if (belowSno > 0)
         where.add("QPatientRecord.SNO < ?", {belowSno});
-    // Read newest first, the visits come in the order of the list; otherwise they are sorted (the
-    // added 0 keeps the database from reading them in the key's order).
-    const bool newestFirst = mode_ != SearchMode::Editing && !indexed;
-    const QString order = newestFirst ? "QPatientRecord.SNO" : "QPatientRecord.SNO + 0";
+    // Read newest first, the visits come in the order of the list; otherwise they are sorted.
+    const bool newestFirst = serverPlans || (mode_ != SearchMode::Editing && !indexed);
+    const QString order =
+        newestFirst ? QString("QPatientRecord.SNO") : WithoutIndex(dialect, "QPatientRecord.SNO");
     Rows rows = session_.Run(ListColumns + where.sql() +
                                  QString(" ORDER BY %1 DESC LIMIT %2").arg(order).arg(PageSize),
                              where.values());
