@@ -10,6 +10,7 @@
 
 #include <array>
 #include <iostream>
+#include <random>
 
 namespace medvale::bench {
 
@@ -221,6 +222,126 @@ void GenerateVisits(Session& session, int visits) {
     fill.commit();
     // A server's autovacuum analyses what was loaded; the embedded database stays never analysed, as
     // a clinic's older database may be.
+    if (!session.dialect().isSqlite())
+        session.Execute("ANALYZE");
+}
+
+namespace {
+
+const QStringList FirstNames{"MUHAMMAD", "ALI",    "AHMED", "HASSAN", "USMAN",  "BILAL",  "ZAINAB", "FATIMA",
+                             "AYESHA",   "SANA",   "HINA",  "IMRAN",  "KASHIF", "NADIA",  "SAIMA",  "TARIQ",
+                             "ASIF",     "SHAHID", "RABIA", "MARIAM", "HAMZA",  "FAHAD",  "SADIA",  "AMNA",
+                             "OMAR",     "YASIR",  "NOOR",  "IQRA",   "ZUBAIR", "SALMAN", "KHALID", "ASMA"};
+const QStringList LastNames{"KHAN",   "AHMED",  "IQBAL", "QURESHI", "BUTT",   "CHAUDHRY",
+                            "MALIK",  "SHEIKH", "RAZA",  "HUSSAIN", "MIRZA",  "SIDDIQUI",
+                            "AWAN",   "JAVED",  "ANWAR", "BAIG",    "HASHMI", "NAQVI",
+                            "ABBASI", "GILL",   "RANA",  "BHATTI",  "ZAIDI",  "O'BRIEN"};
+const QStringList Areas{"MODEL TOWN", "GULBERG", "JOHAR TOWN", "DHA PHASE 5", "SAMANABAD", "IQBAL TOWN",
+                        "CANTT",      "SHADMAN", "WAPDA TOWN", "BAHRIA TOWN", "TOWNSHIP",  "FAISAL TOWN"};
+const QStringList Cities{"LAHORE", "KARACHI", "ISLAMABAD", "MULTAN", "FAISALABAD", "PESHAWAR"};
+
+// Writes rows in batches of `batch` rows per prepared INSERT.
+class BatchInsert {
+public:
+    BatchInsert(Session& session, const QString& head, int columns, int batch)
+        : session_(session)
+        , head_(head)
+        , columns_(columns)
+        , batch_(batch)
+        , full_(session, statement(batch)) {}
+
+    void add(const QVariantList& row) {
+        pending_ += row;
+        if (pending_.size() == columns_ * batch_) {
+            full_.run(pending_);
+            pending_.clear();
+        }
+    }
+    void finish() {
+        if (!pending_.isEmpty())
+            PlainStatement(session_, statement(static_cast<int>(pending_.size()) / columns_)).run(pending_);
+        pending_.clear();
+    }
+
+private:
+    QString statement(int rows) const {
+        QStringList marks(columns_, "?");
+        const QString row = '(' + marks.join(", ") + ')';
+        return head_ + " VALUES " + QStringList(rows, row).join(", ");
+    }
+
+    Session& session_;
+    QString head_;
+    int columns_;
+    int batch_;
+    PlainStatement full_;
+    QVariantList pending_;
+};
+
+} // namespace
+
+void GeneratePatients(Session& session, int patients) {
+    Transaction fill(session);
+    InsertDoctors(session);
+    constexpr int Batch = 400;
+    BatchInsert patient(
+        session, "INSERT INTO Patients (PID, PName, Gender, Address, PContactNo, CNIC, Rdate)", 7, Batch);
+    BatchInsert visit(
+        session, "INSERT INTO PHistory (SNO, PID, PRNo, Mont, MSNO, RgDate, RTime, DID, DepID, DSNo, Age)",
+        11, Batch);
+    std::mt19937 random(20261201);
+    const auto pick = [&random](const QStringList& list) {
+        return list[static_cast<int>(random() % static_cast<unsigned>(list.size()))];
+    };
+    const int visits = patients + patients * 3 / 10;
+    constexpr int TodaysVisits = 150;
+    const QDate first = BenchToday.addYears(-Years);
+    const qint64 days = first.daysTo(BenchToday);
+    int registered = 0, monthSerial = 0, reported = 0;
+    QDate lastDay;
+    for (int sno = 1; sno <= visits; ++sno) {
+        const int left = visits - sno;
+        const QDate day = left < TodaysVisits
+                              ? BenchToday
+                              : first.addDays(static_cast<qint64>(sno) * days / (visits - TodaysVisits + 1));
+        if (day.month() != lastDay.month() || day.year() != lastDay.year())
+            monthSerial = 0;
+        lastDay = day;
+        // New patients come with the first visits, and each of the rest returns at random.
+        const bool newPatient =
+            registered < patients && (sno % 10 < 8 || visits - sno < patients - registered);
+        int pid = 0;
+        if (newPatient) {
+            pid = ++registered;
+            const QString name = pick(FirstNames) + ' ' + pick(LastNames) +
+                                 (random() % 3 == 0 ? ' ' + pick(LastNames) : QString());
+            const QString address = QString("HOUSE %1 STREET %2 %3 %4")
+                                        .arg(random() % 900 + 1)
+                                        .arg(random() % 60 + 1)
+                                        .arg(pick(Areas), pick(Cities));
+            patient.add({pid, name, random() % 2 ? "Male" : "Female", address,
+                         QString("03%1").arg(random() % 1000000000u, 9, 10, QChar('0')),
+                         QString("%1-%2-%3")
+                             .arg(35200 + random() % 50)
+                             .arg(random() % 10000000u, 7, 10, QChar('0'))
+                             .arg(random() % 10),
+                         day});
+        } else {
+            pid = static_cast<int>(random() % static_cast<unsigned>(registered)) + 1;
+        }
+        visit.add({sno, pid, day.toString("yyyyMM") + QString("-%1").arg(++monthSerial, 5, 10, QChar('0')),
+                   day.toString("MMM-yyyy"), monthSerial, day, "10:15:00", sno % Doctors + 1, 1, 1, "30"});
+        if (sno * 20LL / visits > reported) {
+            reported = static_cast<int>(sno * 20LL / visits);
+            std::cerr << "generated " << registered << " patients, " << sno << " visits" << std::endl;
+        }
+    }
+    patient.finish();
+    visit.finish();
+    session.Execute(
+        "INSERT INTO MonthCounters (Mont, LastNo) SELECT Mont, max(MSNO) FROM PHistory GROUP BY Mont");
+    ContinueIdentities(session);
+    fill.commit();
     if (!session.dialect().isSqlite())
         session.Execute("ANALYZE");
 }

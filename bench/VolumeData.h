@@ -36,6 +36,12 @@ void DropBenchDatabase(const ConnectionSpec& target);
 // booked from a catalogue of 40 tests. Prepared statements, one transaction; progress goes to standard error.
 void GenerateVisits(Session& session, int visits);
 
+// Fills a new database with `patients` patients of varied names, addresses, contact numbers and CNICs,
+// and about 1.3 visits each over the ten years before BenchToday (the last ones on BenchToday itself),
+// across 10 doctors: the volume of the patient search. Rows go in batches of prepared multi-row
+// INSERTs in one transaction; progress goes to standard error.
+void GeneratePatients(Session& session, int patients);
+
 // The visit count a benchmark generates: MEDVALE_BENCH_VISITS, else `fallback`.
 int BenchVisits(int fallback);
 

@@ -8,6 +8,7 @@
 #include "laboratory/LaboratoryScreens.h"
 #include "pharmacy/PharmacyScreens.h"
 #include "reception/DoctorPageScreen.h"
+#include "reception/PatientSearchDialog.h"
 #include "reception/ReceptionScreens.h"
 #include "shell/MainWindow.h"
 #include "shell/MainWindowTitle.h"
@@ -22,9 +23,15 @@ using namespace medvale;
 
 namespace {
 
-// The dialogs of other sections that the doctor's page opens over itself.
+// The dialogs the doctor's page opens over itself: the patient search and the laboratory's write-ups.
 reception::DoctorPageHooks DoctorPageDialogs() {
     reception::DoctorPageHooks hooks;
+    hooks.search = [](reception::DoctorPageScreen& page, qint64 consultantId) {
+        reception::PatientSearchDialog search(page.session(), reception::SearchMode::Doctor, consultantId,
+                                              &page);
+        if (search.exec() == QDialog::Accepted && search.chosen())
+            page.loadPatientList(search.chosen()->prNo, search.chosen()->date);
+    };
     // The write-ups' tabs come in the order of the kinds.
     hooks.diagnostics = [](reception::DoctorPageScreen& page, reception::DiagnosticKind kind,
                            const QString& mrNumber) {

@@ -1,5 +1,8 @@
 #include "core/SqlDialect.h"
 
+#include "core/QueryHelpers.h"
+#include "core/SearchPlan.h"
+
 #include <QSqlError>
 #include <QStringList>
 
@@ -138,6 +141,98 @@ QString SqlDialect::isDigits(const QString& text) const {
     return QString("(%1 ~ '^[0-9]+$')").arg(text);
 }
 
+namespace {
+
+// The SQLite full-text table of a table's trigram index.
+QString TextTable(const QString& table) {
+    return table + "Text";
+}
+
+// The values of the searched columns of a row ("new" or "old" in a trigger).
+QString TriggerRowValues(const QString& row, const QString& key, const QStringList& columns) {
+    QStringList values{row + '.' + key};
+    for (const QString& column : columns)
+        values << row + '.' + column;
+    return values.join(", ");
+}
+
+// Letters A to Z in lower case; other characters as they are, as SQLite's NOCASE compares them.
+QString AsciiLower(const QString& text) {
+    QString lower = text;
+    for (QChar& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return lower;
+}
+
+} // namespace
+
+QStringList SqlDialect::trigramIndexStatements(const QString& table, const QString& key,
+                                               const QStringList& columns) const {
+    if (isPostgres()) {
+        QStringList statements{"CREATE EXTENSION IF NOT EXISTS pg_trgm"};
+        for (const QString& column : columns)
+            statements << QString("CREATE INDEX IF NOT EXISTS IX_%1_%2_Trigram ON %1 USING gin"
+                                  " ((CAST(%2 AS TEXT)) gin_trgm_ops)")
+                              .arg(table, column);
+        return statements;
+    }
+    const QString text = TextTable(table);
+    const QString listed = columns.join(", ");
+    const QString insertNew = QString("INSERT INTO %1 (rowid, %2) VALUES (%3);")
+                                  .arg(text, listed, TriggerRowValues("new", key, columns));
+    const QString deleteOld = QString("INSERT INTO %1 (%1, rowid, %2) VALUES ('delete', %3);")
+                                  .arg(text, listed, TriggerRowValues("old", key, columns));
+    return {
+        QString("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, content='%3', content_rowid='%4',"
+                " tokenize='trigram')")
+            .arg(text, listed, table, key),
+        QString("CREATE TRIGGER IF NOT EXISTS %1_Insert AFTER INSERT ON %2 BEGIN %3 END")
+            .arg(text, table, insertNew),
+        QString("CREATE TRIGGER IF NOT EXISTS %1_Delete AFTER DELETE ON %2 BEGIN %3 END")
+            .arg(text, table, deleteOld),
+        QString("CREATE TRIGGER IF NOT EXISTS %1_Update AFTER UPDATE OF %2, %3 ON %4 BEGIN %5 %6 END")
+            .arg(text, key, listed, table, deleteOld, insertNew),
+        QString("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(text),
+    };
+}
+
+QString SqlDialect::trigramAvailableQuery() const {
+    if (isSqlite())
+        return "SELECT 1 FROM pragma_compile_options WHERE compile_options = 'ENABLE_FTS5'";
+    return "SELECT 1 FROM pg_available_extensions WHERE name = 'pg_trgm'";
+}
+
+QString SqlDialect::containsCondition(const QString& table, const QString& key, const QString& column) const {
+    if (isSqlite())
+        return QString("%1 IN (SELECT rowid FROM %2 WHERE %2 MATCH ?)").arg(key, TextTable(table));
+    return QString("CAST(%1 AS TEXT) ILIKE ? ESCAPE '!'").arg(column);
+}
+
+// On SQLite a phrase of the column: the trigram table finds it as a part of the text, quotes
+// doubled so that no character of the text is read as query syntax.
+QVariant SqlDialect::containsValue(const QString& column, const QString& text) const {
+    if (isSqlite()) {
+        const QString bare = column.mid(column.lastIndexOf('.') + 1);
+        return QString("%1 : \"%2\"").arg(bare, QString(text).replace('"', "\"\""));
+    }
+    return ContainsPattern(text);
+}
+
+// The range of texts that start with the text (compared without regard to case) reads the column's
+// index; LIKE then checks each row of it.
+QString SqlDialect::startsWithCondition(const QString& column) const {
+    return QString("%1 >= ? AND %1 < ? AND %1 LIKE ? ESCAPE '!'").arg(column);
+}
+
+QVariantList SqlDialect::startsWithValues(const QString& text) const {
+    const QString low = AsciiLower(text);
+    QString high = low;
+    if (!high.isEmpty())
+        high.back() = QChar(high.back().unicode() + 1);
+    return {low, high, StartsWithPattern(text)};
+}
+
 QString SqlDialect::tableExistsQuery() const {
     if (isSqlite())
         return "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE";
@@ -208,10 +303,29 @@ QString SqlDialect::foreignKeysQuery() const {
         .arg(PostgresRelation, action.arg("c.confupdtype"), action.arg("c.confdeltype"));
 }
 
+// SQLite: the columns of each full-text table of the trigram tokenizer whose three triggers exist.
+// PostgreSQL: the column of each trigram index.
+QString SqlDialect::trigramIndexesQuery() const {
+    if (isSqlite())
+        return "SELECT substr(m.name, 1, length(m.name) - 4), c.name FROM sqlite_master m,"
+               " pragma_table_info(m.name) c WHERE m.type = 'table'"
+               " AND m.sql LIKE 'CREATE VIRTUAL TABLE%fts5%trigram%' AND m.name LIKE '%Text'"
+               " AND (SELECT count(*) FROM sqlite_master t WHERE t.type = 'trigger'"
+               " AND t.name IN (m.name || '_Insert', m.name || '_Delete', m.name || '_Update')) = 3"
+               " ORDER BY 1, 2";
+    return "SELECT t.relname, a.attname FROM pg_index i"
+           " JOIN pg_opclass oc ON oc.oid = i.indclass[0] AND oc.opcname = 'gin_trgm_ops'"
+           " JOIN pg_class t ON t.oid = i.indrelid AND t.relnamespace = to_regnamespace(current_schema())"
+           " JOIN pg_depend d ON d.classid = CAST('pg_class' AS REGCLASS) AND d.objid = i.indexrelid"
+           " AND d.refobjid = i.indrelid AND d.refobjsubid > 0"
+           " JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = d.refobjsubid"
+           " ORDER BY 1, 2";
+}
+
 QString SqlDialect::tablesQuery() const {
     if (isSqlite())
-        return "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!'"
-               " ORDER BY name";
+        return "SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table'"
+               " AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name";
     return "SELECT relname FROM pg_class WHERE relnamespace = to_regnamespace(current_schema())"
            " AND relkind = 'r' ORDER BY relname";
 }
@@ -221,6 +335,23 @@ QString SqlDialect::viewsQuery() const {
         return "SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY name";
     return "SELECT relname FROM pg_class WHERE relnamespace = to_regnamespace(current_schema())"
            " AND relkind = 'v' ORDER BY relname";
+}
+
+bool PlansSearchesItself(const SqlDialect& dialect) {
+    return dialect.isPostgres();
+}
+
+QString WithoutIndex(const SqlDialect& dialect, const QString& expression) {
+    return dialect.isSqlite() ? '+' + expression : expression;
+}
+
+QString CountContainsQuery(const SqlDialect& dialect, const QString& table, const QString& column,
+                           int limit) {
+    const QString matching =
+        dialect.isSqlite()
+            ? QString("SELECT 1 FROM %1 WHERE %1 MATCH ?").arg(TextTable(table))
+            : QString("SELECT 1 FROM %1 WHERE %2").arg(table, dialect.containsCondition(table, {}, column));
+    return QString("SELECT count(*) FROM (%1 LIMIT %2) AS Matched").arg(matching).arg(limit);
 }
 
 } // namespace medvale

@@ -90,6 +90,24 @@ public:
     // Whether a text consists of digits only.
     QString isDigits(const QString& text) const;
 
+    // Search of a column by any part of its text, every character taken literally and without regard
+    // to case. A column of `table` (keyed by `key`) can have a trigram index: on SQLite a full-text
+    // table "<table>Text" of the trigram tokenizer over the searched columns, kept in step with the
+    // table by triggers; on PostgreSQL a trigram index of each column, where the server offers them.
+    // The statements that create that index for a table that has none.
+    QStringList trigramIndexStatements(const QString& table, const QString& key,
+                                       const QStringList& columns) const;
+    // One row when this database can have trigram indexes.
+    QString trigramAvailableQuery() const;
+    // A condition that the column contains the text (at least 3 characters) anywhere, served by the
+    // trigram index, and its one bound value.
+    QString containsCondition(const QString& table, const QString& key, const QString& column) const;
+    QVariant containsValue(const QString& column, const QString& text) const;
+    // A condition that the column starts with the text, served by a plain index of the column, and
+    // its bound values.
+    QString startsWithCondition(const QString& column) const;
+    QVariantList startsWithValues(const QString& text) const;
+
     // Catalogue queries, each bound to the name of a table or view (in any case).
     // One row when the table exists.
     QString tableExistsQuery() const;
@@ -104,7 +122,10 @@ public:
     QString indexesQuery() const;
     // The foreign keys: key name, referenced table, column, referenced column, on update, on delete.
     QString foreignKeysQuery() const;
-    // Unbound: the names of all tables, and of all views.
+    // The columns that have a trigram index: table, column.
+    QString trigramIndexesQuery() const;
+    // Unbound: the names of all tables (not SQLite's full-text tables, which trigramIndexesQuery
+    // describes), and of all views.
     QString tablesQuery() const;
     QString viewsQuery() const;
 

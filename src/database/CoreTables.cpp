@@ -32,7 +32,7 @@ Table Patients() {
             .columns = {IdentityColumn("PID"), TextColumn("PName"), TextColumn("Gender"),
                         TextColumn("Address"), TextColumn("PContactNo"), TextColumn("BloodGroup"),
                         TextColumn("Remarks"), TextColumn("CNIC"), DateColumn("Rdate")},
-            .indexes = {{{"PName"}}, {{"PContactNo"}}, {{"CNIC"}}, {{"Rdate"}}}};
+            .indexes = {{{"PName"}}, {{"PContactNo"}}, {{"CNIC"}}, {{"Rdate"}}, {{"Address"}}}};
 }
 
 // One row per visit. The month counter (Mont, MSNO) and the doctor's token of a day (RgDate, DSNo)

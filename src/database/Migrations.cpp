@@ -189,6 +189,22 @@ void CreateMissingIndexes(Session& session) {
         EnsureIndexes(session, table);
 }
 
+// Patients are found by any part of their name, contact number, address or CNIC, and visits by any
+// part of their MR number, through trigram indexes; a part of 1 or 2 characters is looked up as the
+// start of the text through the plain indexes. A server without trigram indexes searches without.
+void IndexPatientSearch(Session& session) {
+    EnsureIndexes(session, SchemaTable("Patients"));
+    const SqlDialect& dialect = session.dialect();
+    if (!session.Execute(dialect.trigramAvailableQuery()).next())
+        return;
+    QStringList statements =
+        dialect.trigramIndexStatements("Patients", "PID", {"PName", "PContactNo", "Address", "CNIC"}) +
+        dialect.trigramIndexStatements("PHistory", "SNO", {"PRNo"});
+    statements.removeDuplicates();
+    for (const QString& statement : statements)
+        session.Execute(statement);
+}
+
 // Test images are numbered within their patient and visit, so every visit's first picture is 1: the
 // table is keyed by patient, visit and number instead of the number alone. A picture without its
 // patient takes the visit's; one that names no visit belongs nowhere and is left out.
@@ -228,6 +244,7 @@ std::vector<Migration> AllMigrations() {
          AddSupplierCopyCodeRow},
         {15, "The laboratory's views of its catalogue and bills", CreateLaboratoryViews},
         {20, "Every lookup index of the layout exists", CreateMissingIndexes},
+        {21, "Patients and MR numbers are found by any part through trigram indexes", IndexPatientSearch},
         {23, "Test images are numbered within their patient and visit", KeyTestImagesByVisit},
     };
 }

@@ -99,6 +99,10 @@ std::vector<std::string> ReadCatalog(Session& session) {
         lines.push_back(Line("table " + table));
         DescribeTable(session, table, lines);
     }
+    QSqlQuery trigram = session.Execute(session.dialect().trigramIndexesQuery());
+    while (trigram.next())
+        lines.push_back(Line(
+            QString("trigram index %1 (%2)").arg(trigram.value(0).toString(), trigram.value(1).toString())));
     for (const QString& view : Names(session, session.dialect().viewsQuery())) {
         QStringList columns;
         for (const ColumnState& column : ColumnsOf(session, view))

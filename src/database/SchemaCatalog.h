@@ -23,7 +23,8 @@ std::optional<ColumnState> FindColumn(Session& session, const QString& table, co
 
 // The whole layout as sorted lines in lower case, one fact each, alike on both backends: tables with
 // their columns (types and not null; not their order, since an upgrade adds columns last), primary keys,
-// unique and plain indexes (by columns, not by name), foreign keys with their actions, and views with their
+// unique and plain indexes (by columns, not by name), the columns searched through trigram
+// indexes, foreign keys with their actions, and views with their
 // columns.
 std::vector<std::string> ReadCatalog(Session& session);
 

@@ -6,6 +6,7 @@
 #include "reception/LabTestTab.h"
 #include "reception/OpdChargesTab.h"
 #include "reception/PatientAccountsTab.h"
+#include "reception/PatientSearchDialog.h"
 #include "reception/ReceptionReports.h"
 #include "reception/SpecialDiagnosticsTab.h"
 #include "reception/VisitNumbers.h"
@@ -240,9 +241,6 @@ QWidget* PatientScreen::buildButtons() {
     next_ = ui::widgets::Button({}, "cmdNext");
     next_->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     next_->setAccessibleName("Next Visit");
-    // The patient search comes with its own work.
-    for (QPushButton* later : {search, newVisit})
-        later->setEnabled(false);
     for (QPushButton* button :
          {save_, print_, clearButton, delete_, close, search, refresh, newVisit, previous_, next_})
         row->addWidget(button);
@@ -254,6 +252,8 @@ QWidget* PatientScreen::buildButtons() {
         name_->setFocus();
     });
     connect(delete_, &QPushButton::clicked, this, &PatientScreen::remove);
+    connect(search, &QPushButton::clicked, this, [this] { searchVisit(SearchMode::Editing); });
+    connect(newVisit, &QPushButton::clicked, this, [this] { searchVisit(SearchMode::NewVisit); });
     connect(refresh, &QPushButton::clicked, this, [this] {
         runGuarded([this] {
             chargesLoaded(registration_.reloadCharges());
@@ -299,16 +299,37 @@ void PatientScreen::load() {
 
 void PatientScreen::loadHandOff(const ui::HandOff& values) {
     if (values.contains("SNO")) {
-        if (const auto record = registration_.load(values.value("SNO").toLongLong(), Direction::Backward)) {
-            show(*record);
-            visitLoaded_ = true;
-        }
-        applyControls();
-        chargesLoaded(false);
-        showChargeTabs(true);
+        loadVisit(values.value("SNO").toLongLong());
     } else {
         patientId_->setText(values.value("PID").toString());
         enterPatientId();
+    }
+}
+
+// The visit is loaded as the navigation loads one, so its lab invoice stays on the "Lab Test" tab.
+void PatientScreen::loadVisit(qint64 sno) {
+    if (const auto record = registration_.load(sno, Direction::Backward)) {
+        show(*record);
+        visitLoaded_ = true;
+    }
+    applyControls();
+    chargesLoaded(false);
+    showChargeTabs(true);
+}
+
+void PatientScreen::searchVisit(SearchMode mode) {
+    PatientSearchDialog dialog(session(), mode, 0, this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.chosen())
+        return;
+    const ChosenVisit chosen = *dialog.chosen();
+    if (auto* window = parentWidget())
+        window->raise();
+    activateWindow();
+    if (mode == SearchMode::NewVisit) {
+        patientId_->setText(QString::number(chosen.pid));
+        enterPatientId();
+    } else {
+        runGuarded([this, sno = chosen.sno] { loadVisit(sno); }, ui::AfterReconnect::RunAgain);
     }
 }
 

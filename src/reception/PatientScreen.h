@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reception/ChargeVisit.h"
+#include "reception/PatientSearch.h"
 #include "reception/ReceptionReceipts.h"
 #include "reception/VisitRegistration.h"
 #include "ui/Screen.h"
@@ -52,6 +53,11 @@ private:
     void applyControls();
 
     void enterPatientId();
+    // Loads the visit with the serial as the navigation does.
+    void loadVisit(qint64 sno);
+    // Opens the patient search: "New Visit" starts a new visit of the chosen visit's patient, "Search"
+    // loads the chosen visit of today for editing.
+    void searchVisit(SearchMode mode);
     void dateChanged();
     void doctorNoChanged(int shown);
     void cnicEdited(const QString& text);

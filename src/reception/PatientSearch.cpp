@@ -1,0 +1,200 @@
+#include "reception/PatientSearch.h"
+
+#include "core/QueryHelpers.h"
+#include "core/SearchPlan.h"
+#include "core/Session.h"
+
+#include <optional>
+
+namespace medvale::reception {
+
+namespace {
+
+// A searched column of the list (and of its table), the table whose trigram index holds it and that
+// table's key in the list.
+struct SearchedColumn {
+    QString column;
+    QString table;
+    QString tableColumn;
+    QString key;
+};
+
+const SearchedColumn NameColumn{"QPatientRecord.PName", "Patients", "PName", "QPatientRecord.PID"};
+const SearchedColumn ContactColumn{"QPatientRecord.PContactNo", "Patients", "PContactNo",
+                                   "QPatientRecord.PID"};
+const SearchedColumn AddressColumn{"QPatientRecord.Address", "Patients", "Address", "QPatientRecord.PID"};
+const SearchedColumn MrNoColumn{"QPatientRecord.PRNo", "PHistory", "PRNo", "QPatientRecord.SNO"};
+const SearchedColumn CnicColumn{"QPatientRecord.CNIC", "Patients", "CNIC", "QPatientRecord.PID"};
+
+const QString ListColumns =
+    "SELECT QPatientRecord.SNO, QPatientRecord.MSNO, QPatientRecord.PRNo, QPatientRecord.PID,"
+    " QPatientRecord.PName, QPatientRecord.Gender, QPatientRecord.Address, QPatientRecord.PContactNo,"
+    " QPatientRecord.DepName, QPatientRecord.RgDate, QPatientRecord.RTime,"
+    " CASE QPatientRecord.Admitted WHEN 0 THEN 'OPD' WHEN 1 THEN 'Admitted' ELSE 'Discharged' END,"
+    " QPatientRecord.DID, QPatientRecord.DName FROM QPatientRecord WHERE 1 = 1";
+
+// The shortest part that a trigram index finds anywhere in a text.
+constexpr qsizetype TrigramLength = 3;
+// Where a typed part matches at least this many rows, the newest visits are read first and each
+// checked, which finds a page among them soon; below it the part's matches are read through its index
+// and sorted. A doctor restricted to one of the clinic's doctors sees a part of the visits, so the
+// newest-first reading goes further for each row found: there the index serves more matches.
+constexpr int ManyMatches = 5000;
+constexpr int ManyMatchesOfOneDoctor = 20000;
+
+// A typed field: its column and its trimmed text.
+struct TypedField {
+    const SearchedColumn* searched;
+    QString text;
+
+    bool part() const { return text.toUcs4().size() >= TrigramLength; }
+};
+
+std::vector<TypedField> Typed(const SearchFields& fields) {
+    std::vector<TypedField> typed;
+    const std::pair<const SearchedColumn*, const QString*> inOrder[]{{&NameColumn, &fields.name},
+                                                                     {&ContactColumn, &fields.contactNo},
+                                                                     {&AddressColumn, &fields.address},
+                                                                     {&MrNoColumn, &fields.mrNo},
+                                                                     {&CnicColumn, &fields.cnic}};
+    for (const auto& [searched, text] : inOrder)
+        if (!text->trimmed().isEmpty())
+            typed.push_back({searched, text->trimmed()});
+    return typed;
+}
+
+class Conditions {
+public:
+    explicit Conditions(const SqlDialect& dialect)
+        : dialect_(dialect) {}
+
+    void add(const QString& sql, const QVariantList& values) {
+        sql_ += " AND " + sql;
+        values_ += values;
+    }
+    // The field found through its index: a trigram index for a part, the plain one for a start.
+    void addIndexed(const TypedField& field) {
+        const SearchedColumn& s = *field.searched;
+        if (field.part())
+            add(dialect_.containsCondition(s.table, s.key, s.column),
+                {dialect_.containsValue(s.column, field.text)});
+        else
+            add(dialect_.startsWithCondition(s.column), dialect_.startsWithValues(field.text));
+    }
+    // The field checked on each row read.
+    void addChecked(const TypedField& field) {
+        add(WithoutIndex(dialect_, field.searched->column) + " LIKE ? ESCAPE '!'",
+            {field.part() ? ContainsPattern(field.text) : StartsWithPattern(field.text)});
+    }
+
+    const QString& sql() const { return sql_; }
+    const QVariantList& values() const { return values_; }
+
+private:
+    const SqlDialect& dialect_;
+    QString sql_;
+    QVariantList values_;
+};
+
+// The rows of the field's table that the field matches, counted up to `limit`.
+int CountMatches(Session& session, const TypedField& field, int limit) {
+    const SqlDialect& dialect = session.dialect();
+    const SearchedColumn& s = *field.searched;
+    Rows counted =
+        field.part()
+            ? session.Run(CountContainsQuery(dialect, s.table, s.tableColumn, limit),
+                          {dialect.containsValue(s.tableColumn, field.text)})
+            : session.Run(QString("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 LIMIT %3) AS Matched")
+                              .arg(s.table, dialect.startsWithCondition(s.tableColumn))
+                              .arg(limit),
+                          dialect.startsWithValues(field.text));
+    return counted.next() ? counted.value(0).toInt() : limit;
+}
+
+FoundVisit Found(const Rows& rows) {
+    return {rows.value(0).toLongLong(),  rows.value(1).toLongLong(), rows.value(2).toString(),
+            rows.value(3).toLongLong(),  rows.value(4).toString(),   rows.value(5).toString(),
+            rows.value(6).toString(),    rows.value(7).toString(),   rows.value(8).toString(),
+            rows.value(9).toDate(),      rows.value(10).toString(),  rows.value(11).toString(),
+            rows.value(12).toLongLong(), rows.value(13).toString()};
+}
+
+// Today's visits are found through their date. Otherwise the field that matches fewest rows is found
+// through its index when it matches few, each other field checked on the rows it gives; where every
+// field matches many, the newest visits are read first.
+std::optional<size_t> IndexedField(Session& session, SearchMode mode, qint64 allowedConsultant,
+                                   const std::vector<TypedField>& typed) {
+    if (typed.empty() || mode == SearchMode::Editing)
+        return std::nullopt;
+    const int many = allowedConsultant != 0 ? ManyMatchesOfOneDoctor : ManyMatches;
+    std::optional<size_t> fewest;
+    int fewestMatches = many;
+    for (size_t i = 0; i < typed.size(); ++i)
+        if (const int matches = CountMatches(session, typed[i], many); matches < fewestMatches) {
+            fewest = i;
+            fewestMatches = matches;
+        }
+    return fewest;
+}
+
+} // namespace
+
+PatientSearch::PatientSearch(Session& session, SearchMode mode, qint64 allowedConsultant)
+    : session_(session)
+    , mode_(mode)
+    , allowedConsultant_(mode == SearchMode::Doctor ? allowedConsultant : 0) {}
+
+bool PatientSearch::pagesFollow(const SearchFields& fields) {
+    return !fields.name.trimmed().isEmpty();
+}
+
+std::vector<FoundVisit> PatientSearch::find(const SearchFields& fields, qint64 belowSno) {
+    std::vector<FoundVisit> found;
+    if (belowSno > 0 && !pagesFollow(fields))
+        return found;
+    const SqlDialect& dialect = session_.dialect();
+    Conditions where(dialect);
+    const QDate today = session_.clock().today();
+    if (mode_ == SearchMode::NewVisit)
+        where.add("QPatientRecord.RgDate <> ?", {today});
+    else if (mode_ == SearchMode::Editing)
+        where.add("QPatientRecord.RgDate = ?", {today});
+    if (allowedConsultant_ != 0)
+        where.add(WithoutIndex(dialect, "QPatientRecord.DID") + " = ?", {allowedConsultant_});
+    const std::vector<TypedField> typed = Typed(fields);
+    const bool serverPlans = PlansSearchesItself(dialect);
+    const std::optional<size_t> indexed =
+        serverPlans ? std::nullopt : IndexedField(session_, mode_, allowedConsultant_, typed);
+    for (size_t i = 0; i < typed.size(); ++i) {
+        if (serverPlans || indexed == i)
+            where.addIndexed(typed[i]);
+        else
+            where.addChecked(typed[i]);
+    }
+    if (belowSno > 0)
+        where.add("QPatientRecord.SNO < ?", {belowSno});
+    // Read newest first, the visits come in the order of the list; otherwise they are sorted.
+    const bool newestFirst = serverPlans || (mode_ != SearchMode::Editing && !indexed);
+    const QString order =
+        newestFirst ? QString("QPatientRecord.SNO") : WithoutIndex(dialect, "QPatientRecord.SNO");
+    Rows rows = session_.Run(ListColumns + where.sql() +
+                                 QString(" ORDER BY %1 DESC LIMIT %2").arg(order).arg(PageSize),
+                             where.values());
+    while (rows.next())
+        found.push_back(Found(rows));
+    return found;
+}
+
+Outcome<NoField, ChosenVisit> PatientSearch::choose(qint64 sno) {
+    using Result = Outcome<NoField, ChosenVisit>;
+    Rows rows = session_.Run("SELECT PID, SNO, PRNo, RgDate, DID FROM PHistory WHERE SNO = ?", {sno});
+    if (!rows.next())
+        return Result::Stop("Patient Search", "This visit no longer exists.");
+    const ChosenVisit chosen{rows.value(0).toLongLong(), rows.value(1).toLongLong(), rows.value(2).toString(),
+                             rows.value(3).toDate(), rows.value(4).toLongLong()};
+    if (allowedConsultant_ != 0 && chosen.consultantId != allowedConsultant_)
+        return Result::Stop("Rights?", "User rights restriction to see patients.");
+    return Result::Done(chosen);
+}
+
+} // namespace medvale::reception
