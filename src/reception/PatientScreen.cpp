@@ -321,7 +321,7 @@ void PatientScreen::searchVisit(SearchMode mode) {
     PatientSearchDialog dialog(session(), mode, 0, this);
     if (dialog.exec() != QDialog::Accepted || !dialog.chosen())
         return;
-    const ChosenVisit chosen = *dialog.chosen();
+    const SearchChoice chosen = *dialog.chosen();
     if (auto* window = parentWidget())
         window->raise();
     activateWindow();

@@ -185,13 +185,13 @@ std::vector<FoundVisit> PatientSearch::find(const SearchFields& fields, qint64 b
     return found;
 }
 
-Outcome<NoField, ChosenVisit> PatientSearch::choose(qint64 sno) {
-    using Result = Outcome<NoField, ChosenVisit>;
+Outcome<NoField, SearchChoice> PatientSearch::choose(qint64 sno) {
+    using Result = Outcome<NoField, SearchChoice>;
     Rows rows = session_.Run("SELECT PID, SNO, PRNo, RgDate, DID FROM PHistory WHERE SNO = ?", {sno});
     if (!rows.next())
         return Result::Stop("Patient Search", "This visit no longer exists.");
-    const ChosenVisit chosen{rows.value(0).toLongLong(), rows.value(1).toLongLong(), rows.value(2).toString(),
-                             rows.value(3).toDate(), rows.value(4).toLongLong()};
+    const SearchChoice chosen{rows.value(0).toLongLong(), rows.value(1).toLongLong(),
+                              rows.value(2).toString(), rows.value(3).toDate(), rows.value(4).toLongLong()};
     if (allowedConsultant_ != 0 && chosen.consultantId != allowedConsultant_)
         return Result::Stop("Rights?", "User rights restriction to see patients.");
     return Result::Done(chosen);

@@ -48,7 +48,7 @@ struct FoundVisit {
 };
 
 // The visit chosen, for the screen that opened the search.
-struct ChosenVisit {
+struct SearchChoice {
     qint64 pid = 0;
     qint64 sno = 0;
     QString prNo;
@@ -79,7 +79,7 @@ public:
     static bool pagesFollow(const SearchFields& fields);
 
     // Chooses the visit with the serial: its numbers, or the refusal of a visit the user may not see.
-    Outcome<NoField, ChosenVisit> choose(qint64 sno);
+    Outcome<NoField, SearchChoice> choose(qint64 sno);
 
 private:
     Session& session_;

@@ -203,7 +203,7 @@ void PatientSearchDialog::choose(int row) {
         return;
     const qint64 sno = grid_->CellValue(row, 0).toLongLong();
     ui::RunGuarded(session_, [this, sno] {
-        const Outcome<NoField, ChosenVisit> outcome = search_.choose(sno);
+        const Outcome<NoField, SearchChoice> outcome = search_.choose(sno);
         if (!ui::widgets::ShowRefusal(outcome))
             return;
         chosen_ = outcome.value;

@@ -29,7 +29,7 @@ public:
     PatientSearchDialog(Session& session, SearchMode mode, qint64 allowedConsultant, QWidget* parent);
 
     // The visit chosen, once the dialog was accepted.
-    const std::optional<ChosenVisit>& chosen() const { return chosen_; }
+    const std::optional<SearchChoice>& chosen() const { return chosen_; }
 
     // Refills the list for the fields as typed.
     void refresh();
@@ -48,7 +48,7 @@ private:
 
     Session& session_;
     PatientSearch search_;
-    std::optional<ChosenVisit> chosen_;
+    std::optional<SearchChoice> chosen_;
     // The fields of the rows listed, and whether the last page was full.
     SearchFields listed_;
     bool morePages_ = false;

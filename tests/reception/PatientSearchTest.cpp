@@ -4,9 +4,9 @@
 namespace medvale::test {
 namespace {
 
-using reception::ChosenVisit;
 using reception::FoundVisit;
 using reception::PatientSearch;
+using reception::SearchChoice;
 using reception::SearchFields;
 using reception::SearchMode;
 
@@ -187,13 +187,13 @@ TEST_P(PatientSearchTest, ChoosingChecksTheDoctorsRestriction) {
     };
 
     PatientSearch restricted(session(), SearchMode::Doctor, 7);
-    const Outcome<NoField, ChosenVisit> refused = restricted.choose(sno("202612-00002"));
+    const Outcome<NoField, SearchChoice> refused = restricted.choose(sno("202612-00002"));
     ASSERT_TRUE(refused.refused());
     EXPECT_EQ(refused.notice.title, "Rights?");
     EXPECT_EQ(refused.notice.text, "User rights restriction to see patients.");
     EXPECT_EQ(refused.notice.icon, MessageIcon::Stop);
 
-    const Outcome<NoField, ChosenVisit> own = restricted.choose(sno("202612-00001"));
+    const Outcome<NoField, SearchChoice> own = restricted.choose(sno("202612-00001"));
     ASSERT_TRUE(own.done());
     EXPECT_EQ(own.value.pid, pid);
     EXPECT_EQ(own.value.prNo, "202612-00001");
