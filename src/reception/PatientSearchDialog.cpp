@@ -26,12 +26,13 @@ struct ListColumn {
 // The grid's default width for the consultant's id and name.
 constexpr int DefaultTwips = 1500;
 
+// The MR number, contact number and date columns are wide enough for their whole values.
 const std::vector<ListColumn> Columns{
     {"SNO", 600},          {"MSNO", 0},
-    {"PRNo", 1200},        {"PID", 440},
+    {"PRNo", 1500},        {"PID", 440},
     {"PName", 2500},       {"Gender", 700},
-    {"Address", 2500},     {"PContactNo", 1065},
-    {"DepName", 975},      {"RgDate", 990},
+    {"Address", 2500},     {"PContactNo", 1400},
+    {"DepName", 975},      {"RgDate", 1300},
     {"RTime", 1005},       {"Admit Status", 1000},
     {"DID", DefaultTwips}, {"DName", DefaultTwips},
 };
