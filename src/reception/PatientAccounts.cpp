@@ -1,7 +1,7 @@
 #include "reception/PatientAccounts.h"
 
-#include "core/QueryHelpers.h"
 #include "core/Session.h"
+#include "reception/PatientSearch.h"
 #include "reception/ReceptionReceipts.h"
 
 namespace medvale::reception {
@@ -37,10 +37,12 @@ std::optional<AccountsPatient> PatientAccounts::find(const QString& text) {
         return std::nullopt;
     Rows row = session_.Run(PatientColumns + "PRNo = ?", {typed});
     if (!row.next()) {
-        // Several visits may match part of a number: the newest one is shown.
-        row = session_.Run(PatientColumns + "(PRNo LIKE ? ESCAPE '!' OR CNIC LIKE ? ESCAPE '!')"
-                                            " ORDER BY SNO DESC LIMIT 1",
-                           {ContainsPattern(typed), ContainsPattern(typed)});
+        // Several visits may match part of a number: the newest one is shown, found through the
+        // patient search's indexes rather than by reading every visit.
+        const std::optional<qint64> newest = newestContaining(typed);
+        if (!newest)
+            return std::nullopt;
+        row = session_.Run(PatientColumns + "SNO = ?", {*newest});
         if (!row.next())
             return std::nullopt;
     }
@@ -50,6 +52,17 @@ std::optional<AccountsPatient> PatientAccounts::find(const QString& text) {
                            .address = row.value(4).toString(),
                            .cnic = row.value(5).toString(),
                            .mrNumber = row.value(6).toString()};
+}
+
+std::optional<qint64> PatientAccounts::newestContaining(const QString& text) {
+    PatientSearch everyVisit(session_, SearchMode::Doctor);
+    std::optional<qint64> newest;
+    for (const SearchFields& fields : {SearchFields{.mrNo = text}, SearchFields{.cnic = text}}) {
+        const std::vector<FoundVisit> found = everyVisit.find(fields);
+        if (!found.empty() && (!newest || found.front().sno > *newest))
+            newest = found.front().sno;
+    }
+    return newest;
 }
 
 AccountsTotals PatientAccounts::totals(const QString& mrNumber) {

@@ -50,7 +50,8 @@ public:
     // The MR number of the newest visit, which the screen shows on opening; empty when there is none.
     QString newestMrNumber();
     // The visit of the typed text (trimmed): the visit with exactly that MR number, else the newest
-    // visit whose MR number or patient's CNIC contains the text. Nothing for an empty text.
+    // visit whose MR number or patient's CNIC contains the text (starts with it, for 1 or 2
+    // characters, as in the patient search). Nothing for an empty text.
     std::optional<AccountsPatient> find(const QString& text);
     // The sums of the visit's Amount, Disc and AmountIn.
     AccountsTotals totals(const QString& mrNumber);
@@ -59,6 +60,9 @@ public:
     Outcome<NoField, std::optional<Receipt>> print(const QString& text);
 
 private:
+    // The serial of the newest visit whose MR number or patient's CNIC contains the text.
+    std::optional<qint64> newestContaining(const QString& text);
+
     Session& session_;
 };
 
