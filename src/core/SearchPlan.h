@@ -12,8 +12,5 @@ namespace medvale {
 bool PlansSearchesItself(const SqlDialect& dialect);
 // The expression, kept from reading an index on SQLite so that its plan follows the order asked for.
 QString WithoutIndex(const SqlDialect& dialect, const QString& expression);
-// One row with the number of rows of the table whose column contains the text, counted through its
-// trigram index up to `limit`; bound to SqlDialect::containsValue of the column.
-QString CountContainsQuery(const SqlDialect& dialect, const QString& table, const QString& column, int limit);
 
 } // namespace medvale

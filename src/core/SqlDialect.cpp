@@ -345,13 +345,4 @@ QString WithoutIndex(const SqlDialect& dialect, const QString& expression) {
     return dialect.isSqlite() ? '+' + expression : expression;
 }
 
-QString CountContainsQuery(const SqlDialect& dialect, const QString& table, const QString& column,
-                           int limit) {
-    const QString matching =
-        dialect.isSqlite()
-            ? QString("SELECT 1 FROM %1 WHERE %1 MATCH ?").arg(TextTable(table))
-            : QString("SELECT 1 FROM %1 WHERE %2").arg(table, dialect.containsCondition(table, {}, column));
-    return QString("SELECT count(*) FROM (%1 LIMIT %2) AS Matched").arg(matching).arg(limit);
-}
-
 } // namespace medvale

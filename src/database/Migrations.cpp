@@ -7,6 +7,7 @@
 #include "database/SchemaCatalog.h"
 #include "database/SchemaChanges.h"
 #include "database/Tables.h"
+#include "database/VisitText.h"
 
 #include <QRegularExpression>
 
@@ -205,6 +206,17 @@ void IndexPatientSearch(Session& session) {
         session.Execute(statement);
 }
 
+// On SQLite, visits are found by any part of their patient's texts or MR number through one full-text
+// table in visit order instead of one per table, so the newest matches are read first; a consultant's
+// visits are matched there too. PostgreSQL keeps its trigram indexes.
+void IndexVisitText(Session& session) {
+    const SqlDialect& dialect = session.dialect();
+    if (!dialect.isSqlite() || !session.Execute(dialect.trigramAvailableQuery()).next())
+        return;
+    for (const QString& statement : VisitText::CreateStatements())
+        session.Execute(statement);
+}
+
 // Test images are numbered within their patient and visit, so every visit's first picture is 1: the
 // table is keyed by patient, visit and number instead of the number alone. A picture without its
 // patient takes the visit's; one that names no visit belongs nowhere and is left out.
@@ -246,6 +258,7 @@ std::vector<Migration> AllMigrations() {
         {20, "Every lookup index of the layout exists", CreateMissingIndexes},
         {21, "Patients and MR numbers are found by any part through trigram indexes", IndexPatientSearch},
         {23, "Test images are numbered within their patient and visit", KeyTestImagesByVisit},
+        {25, "Visits are found by any part of their patient's texts in visit order", IndexVisitText},
     };
 }
 

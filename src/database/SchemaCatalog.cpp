@@ -1,4 +1,5 @@
 #include "database/SchemaCatalog.h"
+#include "database/VisitText.h"
 
 #include <algorithm>
 #include <map>
@@ -99,7 +100,9 @@ std::vector<std::string> ReadCatalog(Session& session) {
         lines.push_back(Line("table " + table));
         DescribeTable(session, table, lines);
     }
-    QSqlQuery trigram = session.Execute(session.dialect().trigramIndexesQuery());
+    QSqlQuery trigram =
+        session.Execute(session.dialect().isSqlite() ? VisitText::SearchedColumnsQuery()
+                                                     : session.dialect().trigramIndexesQuery());
     while (trigram.next())
         lines.push_back(Line(
             QString("trigram index %1 (%2)").arg(trigram.value(0).toString(), trigram.value(1).toString())));

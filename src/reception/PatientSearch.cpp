@@ -3,7 +3,9 @@
 #include "core/QueryHelpers.h"
 #include "core/SearchPlan.h"
 #include "core/Session.h"
+#include "database/VisitText.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace medvale::reception {
@@ -31,12 +33,12 @@ const QString ListColumns =
     " QPatientRecord.PName, QPatientRecord.Gender, QPatientRecord.Address, QPatientRecord.PContactNo,"
     " QPatientRecord.DepName, QPatientRecord.RgDate, QPatientRecord.RTime,"
     " CASE QPatientRecord.Admitted WHEN 0 THEN 'OPD' WHEN 1 THEN 'Admitted' ELSE 'Discharged' END,"
-    " QPatientRecord.DID, QPatientRecord.DName FROM QPatientRecord WHERE 1 = 1";
+    " QPatientRecord.DID, QPatientRecord.DName";
 
 // The shortest part that a trigram index finds anywhere in a text.
 constexpr qsizetype TrigramLength = 3;
-// Where a typed part matches at least this many rows, the newest visits are read first and each
-// checked, which finds a page among them soon; below it the part's matches are read through its index
+// Where a typed start matches at least this many rows, the newest visits are read first and each
+// checked, which finds a page among them soon; below it the start's matches are read through its index
 // and sorted. A doctor restricted to one of the clinic's doctors sees a part of the visits, so the
 // newest-first reading goes further for each row found: there the index serves more matches.
 constexpr int ManyMatches = 5000;
@@ -96,18 +98,14 @@ private:
     QVariantList values_;
 };
 
-// The rows of the field's table that the field matches, counted up to `limit`.
-int CountMatches(Session& session, const TypedField& field, int limit) {
+// The rows of the field's table whose column starts with the field, counted up to `limit`.
+int CountStarts(Session& session, const TypedField& field, int limit) {
     const SqlDialect& dialect = session.dialect();
     const SearchedColumn& s = *field.searched;
-    Rows counted =
-        field.part()
-            ? session.Run(CountContainsQuery(dialect, s.table, s.tableColumn, limit),
-                          {dialect.containsValue(s.tableColumn, field.text)})
-            : session.Run(QString("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 LIMIT %3) AS Matched")
-                              .arg(s.table, dialect.startsWithCondition(s.tableColumn))
-                              .arg(limit),
-                          dialect.startsWithValues(field.text));
+    Rows counted = session.Run(QString("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 LIMIT %3) AS Matched")
+                                   .arg(s.table, dialect.startsWithCondition(s.tableColumn))
+                                   .arg(limit),
+                               dialect.startsWithValues(field.text));
     return counted.next() ? counted.value(0).toInt() : limit;
 }
 
@@ -119,10 +117,10 @@ FoundVisit Found(const Rows& rows) {
             rows.value(12).toLongLong(), rows.value(13).toString()};
 }
 
-// Today's visits are found through their date. Otherwise the field that matches fewest rows is found
-// through its index when it matches few, each other field checked on the rows it gives; where every
-// field matches many, the newest visits are read first.
-std::optional<size_t> IndexedField(Session& session, SearchMode mode, qint64 allowedConsultant,
+// Where only starts are typed (SQLite): today's visits are found through their date; otherwise the
+// field that matches fewest rows is found through its index when it matches few, each other field
+// checked on the rows it gives; where every field matches many, the newest visits are read first.
+std::optional<size_t> IndexedStart(Session& session, SearchMode mode, qint64 allowedConsultant,
                                    const std::vector<TypedField>& typed) {
     if (typed.empty() || mode == SearchMode::Editing)
         return std::nullopt;
@@ -130,11 +128,77 @@ std::optional<size_t> IndexedField(Session& session, SearchMode mode, qint64 all
     std::optional<size_t> fewest;
     int fewestMatches = many;
     for (size_t i = 0; i < typed.size(); ++i)
-        if (const int matches = CountMatches(session, typed[i], many); matches < fewestMatches) {
+        if (const int matches = CountStarts(session, typed[i], many); matches < fewestMatches) {
             fewest = i;
             fewestMatches = matches;
         }
     return fewest;
+}
+
+// A statement of the list and its bound values.
+struct ListQuery {
+    QString sql;
+    QVariantList values;
+};
+
+// SQLite, with a part of 3 or more characters typed, outside the editing mode: the visit text table
+// gives the newest visits that contain every part (and are the consultant's, for a restricted doctor)
+// in its own order; starts and the mode are checked on each of them.
+ListQuery VisitTextQuery(const SqlDialect& dialect, const QDate& today, SearchMode mode,
+                         qint64 allowedConsultant, const std::vector<TypedField>& typed, qint64 belowSno) {
+    QStringList terms;
+    for (const TypedField& field : typed)
+        if (field.part())
+            terms << dialect.containsValue(field.searched->tableColumn, field.text).toString();
+    if (allowedConsultant != 0)
+        terms << schema::VisitText::ConsultantTerm(allowedConsultant);
+    Conditions where(dialect);
+    where.add("VisitText MATCH ?", {terms.join(" AND ")});
+    if (mode == SearchMode::NewVisit)
+        where.add("QPatientRecord.RgDate <> ?", {today});
+    for (const TypedField& field : typed)
+        if (!field.part())
+            where.addChecked(field);
+    if (belowSno > 0)
+        where.add("VisitText.rowid < ?", {belowSno});
+    return {ListColumns +
+                " FROM VisitText JOIN QPatientRecord ON QPatientRecord.SNO = VisitText.rowid WHERE 1 = 1" +
+                where.sql() + QString(" ORDER BY VisitText.rowid DESC LIMIT %1").arg(PatientSearch::PageSize),
+            where.values()};
+}
+
+// Every other search reads QPatientRecord: PostgreSQL is given each field through its index and plans
+// by its statistics; SQLite reads today's visits through their date, or the rarest start through its
+// index, or the newest visits first.
+ListQuery RecordQuery(Session& session, SearchMode mode, qint64 allowedConsultant,
+                      const std::vector<TypedField>& typed, qint64 belowSno) {
+    const SqlDialect& dialect = session.dialect();
+    Conditions where(dialect);
+    const QDate today = session.clock().today();
+    if (mode == SearchMode::NewVisit)
+        where.add("QPatientRecord.RgDate <> ?", {today});
+    else if (mode == SearchMode::Editing)
+        where.add("QPatientRecord.RgDate = ?", {today});
+    if (allowedConsultant != 0)
+        where.add(WithoutIndex(dialect, "QPatientRecord.DID") + " = ?", {allowedConsultant});
+    const bool serverPlans = PlansSearchesItself(dialect);
+    const std::optional<size_t> indexed =
+        serverPlans ? std::nullopt : IndexedStart(session, mode, allowedConsultant, typed);
+    for (size_t i = 0; i < typed.size(); ++i) {
+        if (serverPlans || indexed == i)
+            where.addIndexed(typed[i]);
+        else
+            where.addChecked(typed[i]);
+    }
+    if (belowSno > 0)
+        where.add("QPatientRecord.SNO < ?", {belowSno});
+    // Read newest first, the visits come in the order of the list; otherwise they are sorted.
+    const bool newestFirst = serverPlans || (mode != SearchMode::Editing && !indexed);
+    const QString order =
+        newestFirst ? QString("QPatientRecord.SNO") : WithoutIndex(dialect, "QPatientRecord.SNO");
+    return {ListColumns + " FROM QPatientRecord WHERE 1 = 1" + where.sql() +
+                QString(" ORDER BY %1 DESC LIMIT %2").arg(order).arg(PatientSearch::PageSize),
+            where.values()};
 }
 
 } // namespace
@@ -152,34 +216,14 @@ std::vector<FoundVisit> PatientSearch::find(const SearchFields& fields, qint64 b
     std::vector<FoundVisit> found;
     if (belowSno > 0 && !pagesFollow(fields))
         return found;
-    const SqlDialect& dialect = session_.dialect();
-    Conditions where(dialect);
-    const QDate today = session_.clock().today();
-    if (mode_ == SearchMode::NewVisit)
-        where.add("QPatientRecord.RgDate <> ?", {today});
-    else if (mode_ == SearchMode::Editing)
-        where.add("QPatientRecord.RgDate = ?", {today});
-    if (allowedConsultant_ != 0)
-        where.add(WithoutIndex(dialect, "QPatientRecord.DID") + " = ?", {allowedConsultant_});
     const std::vector<TypedField> typed = Typed(fields);
-    const bool serverPlans = PlansSearchesItself(dialect);
-    const std::optional<size_t> indexed =
-        serverPlans ? std::nullopt : IndexedField(session_, mode_, allowedConsultant_, typed);
-    for (size_t i = 0; i < typed.size(); ++i) {
-        if (serverPlans || indexed == i)
-            where.addIndexed(typed[i]);
-        else
-            where.addChecked(typed[i]);
-    }
-    if (belowSno > 0)
-        where.add("QPatientRecord.SNO < ?", {belowSno});
-    // Read newest first, the visits come in the order of the list; otherwise they are sorted.
-    const bool newestFirst = serverPlans || (mode_ != SearchMode::Editing && !indexed);
-    const QString order =
-        newestFirst ? QString("QPatientRecord.SNO") : WithoutIndex(dialect, "QPatientRecord.SNO");
-    Rows rows = session_.Run(ListColumns + where.sql() +
-                                 QString(" ORDER BY %1 DESC LIMIT %2").arg(order).arg(PageSize),
-                             where.values());
+    const bool partTyped =
+        std::any_of(typed.begin(), typed.end(), [](const TypedField& f) { return f.part(); });
+    const ListQuery query = session_.dialect().isSqlite() && partTyped && mode_ != SearchMode::Editing
+                                ? VisitTextQuery(session_.dialect(), session_.clock().today(), mode_,
+                                                 allowedConsultant_, typed, belowSno)
+                                : RecordQuery(session_, mode_, allowedConsultant_, typed, belowSno);
+    Rows rows = session_.Run(query.sql, query.values);
     while (rows.next())
         found.push_back(Found(rows));
     return found;

@@ -177,6 +177,36 @@ TEST_P(PatientSearchTest, FollowsChangedAndDeletedPatients) {
     EXPECT_EQ(MrNumbers(search.find({.name = "SALMAN"})), std::vector<std::string>{"03"});
 }
 
+// The search follows changes of the visits themselves: a new MR number and consultant are found, the
+// old ones and a deleted visit are not.
+TEST_P(PatientSearchTest, FollowsChangedAndDeletedVisits) {
+    const qint64 pid = addPatient("RABIA MALIK");
+    visit(pid, 1, 10, 7);
+    visit(pid, 2, 11, 7);
+    visit(pid, 3, 12, 7);
+    session().Execute("UPDATE PHistory SET PRNo = ?, DID = ? WHERE PRNo = ?",
+                      {"202612-00099", 9, "202612-00001"});
+    session().Execute("DELETE FROM PHistory WHERE PRNo = ?", {"202612-00003"});
+
+    struct Case {
+        const char* what;
+        qint64 consultant;
+        SearchFields fields;
+        std::vector<std::string> found;
+    };
+    const std::vector<Case> cases{
+        {"the new MR number", 0, {.mrNo = "-00099"}, {"99"}},
+        {"not the old one", 0, {.mrNo = "-00001"}, {}},
+        {"not a deleted visit", 0, {.name = "MALIK"}, {"02", "99"}},
+        {"the new consultant's", 9, {.name = "MALIK"}, {"99"}},
+        {"no longer the old consultant's", 7, {.name = "MALIK"}, {"02"}},
+    };
+    for (const Case& c : cases) {
+        PatientSearch search(session(), SearchMode::Doctor, c.consultant);
+        EXPECT_EQ(MrNumbers(search.find(c.fields)), c.found) << c.what;
+    }
+}
+
 // A doctor restricted to consultant 7 cannot open a visit of consultant 9; an unrestricted one can.
 TEST_P(PatientSearchTest, ChoosingChecksTheDoctorsRestriction) {
     const qint64 pid = addPatient("ALI KHAN");
