@@ -5,8 +5,19 @@ namespace medvale::schema {
 namespace {
 
 const QString Columns = "PName, PContactNo, Address, CNIC, PRNo, DID";
+const QStringList VisitColumns{"SNO", "PID", "PRNo", "DID"};
+const QStringList PatientColumns{"PID", "PName", "PContactNo", "Address", "CNIC"};
 const QStringList Triggers{"VisitText_Insert",        "VisitText_Delete",        "VisitText_Update",
                            "VisitText_PatientInsert", "VisitText_PatientUpdate", "VisitText_PatientDelete"};
+
+// "<columns> ON <table> WHEN <one of them changed>": a save that writes the same values again leaves
+// the index alone.
+QString Changed(const QString& table, const QStringList& columns) {
+    QStringList changed;
+    for (const QString& column : columns)
+        changed << QString("old.%1 IS NOT new.%1").arg(column);
+    return QString("%1 ON %2 WHEN %3").arg(columns.join(", "), table, changed.join(" OR "));
+}
 
 // Indexes the visits that the condition on PHistory picks, with their patients' current texts (none
 // for a visit whose patient is missing).
@@ -27,6 +38,10 @@ QString ReindexPatients(const QString& ids) {
            IndexVisits(QString("PHistory.PID IN (%1)").arg(ids));
 }
 
+QString Trigger(const QString& name, const QString& event, const QString& body) {
+    return QString("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 BEGIN %3 END").arg(name, event, body);
+}
+
 } // namespace
 
 QStringList VisitText::CreateStatements() {
@@ -36,24 +51,18 @@ QStringList VisitText::CreateStatements() {
             statements << QString("DROP TRIGGER IF EXISTS %1%2").arg(replaced, trigger);
         statements << QString("DROP TABLE IF EXISTS %1").arg(replaced);
     }
+    const QString dropVisit = "DELETE FROM VisitText WHERE rowid = old.SNO;";
+    const QString indexNewVisit = IndexVisits("PHistory.SNO = new.SNO");
     statements << QString("CREATE VIRTUAL TABLE IF NOT EXISTS VisitText USING fts5(%1, tokenize='trigram')")
                       .arg(Columns)
-               << "CREATE TRIGGER IF NOT EXISTS VisitText_Insert AFTER INSERT ON PHistory BEGIN " +
-                      IndexVisits("PHistory.SNO = new.SNO") + " END"
-               << "CREATE TRIGGER IF NOT EXISTS VisitText_Delete AFTER DELETE ON PHistory BEGIN"
-                  " DELETE FROM VisitText WHERE rowid = old.SNO; END"
-               << "CREATE TRIGGER IF NOT EXISTS VisitText_Update AFTER UPDATE OF SNO, PID, PRNo, DID ON "
-                  "PHistory BEGIN"
-                  " DELETE FROM VisitText WHERE rowid = old.SNO; " +
-                      IndexVisits("PHistory.SNO = new.SNO") + " END"
-               << "CREATE TRIGGER IF NOT EXISTS VisitText_PatientInsert AFTER INSERT ON Patients BEGIN " +
-                      ReindexPatients("new.PID") + " END"
-               << "CREATE TRIGGER IF NOT EXISTS VisitText_PatientUpdate AFTER UPDATE OF PID, PName, "
-                  "PContactNo, Address, CNIC"
-                  " ON Patients BEGIN " +
-                      ReindexPatients("old.PID, new.PID") + " END"
-               << "CREATE TRIGGER IF NOT EXISTS VisitText_PatientDelete AFTER DELETE ON Patients BEGIN " +
-                      ReindexPatients("old.PID") + " END"
+               << Trigger(Triggers[0], "INSERT ON PHistory", indexNewVisit)
+               << Trigger(Triggers[1], "DELETE ON PHistory", dropVisit)
+               << Trigger(Triggers[2], "UPDATE OF " + Changed("PHistory", VisitColumns),
+                          dropVisit + ' ' + indexNewVisit)
+               << Trigger(Triggers[3], "INSERT ON Patients", ReindexPatients("new.PID"))
+               << Trigger(Triggers[4], "UPDATE OF " + Changed("Patients", PatientColumns),
+                          ReindexPatients("old.PID, new.PID"))
+               << Trigger(Triggers[5], "DELETE ON Patients", ReindexPatients("old.PID"))
                << IndexVisits("NOT EXISTS (SELECT 1 FROM VisitText WHERE VisitText.rowid = PHistory.SNO)")
                       .chopped(1);
     return statements;
