@@ -143,19 +143,6 @@ QString SqlDialect::isDigits(const QString& text) const {
 
 namespace {
 
-// The SQLite full-text table of a table's trigram index.
-QString TextTable(const QString& table) {
-    return table + "Text";
-}
-
-// The values of the searched columns of a row ("new" or "old" in a trigger).
-QString TriggerRowValues(const QString& row, const QString& key, const QStringList& columns) {
-    QStringList values{row + '.' + key};
-    for (const QString& column : columns)
-        values << row + '.' + column;
-    return values.join(", ");
-}
-
 // Letters A to Z in lower case; other characters as they are, as SQLite's NOCASE compares them.
 QString AsciiLower(const QString& text) {
     QString lower = text;
@@ -167,34 +154,13 @@ QString AsciiLower(const QString& text) {
 
 } // namespace
 
-QStringList SqlDialect::trigramIndexStatements(const QString& table, const QString& key,
-                                               const QStringList& columns) const {
-    if (isPostgres()) {
-        QStringList statements{"CREATE EXTENSION IF NOT EXISTS pg_trgm"};
-        for (const QString& column : columns)
-            statements << QString("CREATE INDEX IF NOT EXISTS IX_%1_%2_Trigram ON %1 USING gin"
-                                  " ((CAST(%2 AS TEXT)) gin_trgm_ops)")
-                              .arg(table, column);
-        return statements;
-    }
-    const QString text = TextTable(table);
-    const QString listed = columns.join(", ");
-    const QString insertNew = QString("INSERT INTO %1 (rowid, %2) VALUES (%3);")
-                                  .arg(text, listed, TriggerRowValues("new", key, columns));
-    const QString deleteOld = QString("INSERT INTO %1 (%1, rowid, %2) VALUES ('delete', %3);")
-                                  .arg(text, listed, TriggerRowValues("old", key, columns));
-    return {
-        QString("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, content='%3', content_rowid='%4',"
-                " tokenize='trigram')")
-            .arg(text, listed, table, key),
-        QString("CREATE TRIGGER IF NOT EXISTS %1_Insert AFTER INSERT ON %2 BEGIN %3 END")
-            .arg(text, table, insertNew),
-        QString("CREATE TRIGGER IF NOT EXISTS %1_Delete AFTER DELETE ON %2 BEGIN %3 END")
-            .arg(text, table, deleteOld),
-        QString("CREATE TRIGGER IF NOT EXISTS %1_Update AFTER UPDATE OF %2, %3 ON %4 BEGIN %5 %6 END")
-            .arg(text, key, listed, table, deleteOld, insertNew),
-        QString("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(text),
-    };
+QStringList SqlDialect::trigramIndexStatements(const QString& table, const QStringList& columns) const {
+    QStringList statements{"CREATE EXTENSION IF NOT EXISTS pg_trgm"};
+    for (const QString& column : columns)
+        statements << QString("CREATE INDEX IF NOT EXISTS IX_%1_%2_Trigram ON %1 USING gin"
+                              " ((CAST(%2 AS TEXT)) gin_trgm_ops)")
+                          .arg(table, column);
+    return statements;
 }
 
 QString SqlDialect::trigramAvailableQuery() const {
@@ -203,14 +169,12 @@ QString SqlDialect::trigramAvailableQuery() const {
     return "SELECT 1 FROM pg_available_extensions WHERE name = 'pg_trgm'";
 }
 
-QString SqlDialect::containsCondition(const QString& table, const QString& key, const QString& column) const {
-    if (isSqlite())
-        return QString("%1 IN (SELECT rowid FROM %2 WHERE %2 MATCH ?)").arg(key, TextTable(table));
+QString SqlDialect::containsCondition(const QString& column) const {
     return QString("CAST(%1 AS TEXT) ILIKE ? ESCAPE '!'").arg(column);
 }
 
-// On SQLite a phrase of the column: the trigram table finds it as a part of the text, quotes
-// doubled so that no character of the text is read as query syntax.
+// On SQLite a phrase of the column for the full-text table of visits, which finds it as a part of the
+// text; quotes doubled so that no character of the text is read as query syntax.
 QVariant SqlDialect::containsValue(const QString& column, const QString& text) const {
     if (isSqlite()) {
         const QString bare = column.mid(column.lastIndexOf('.') + 1);
@@ -303,16 +267,7 @@ QString SqlDialect::foreignKeysQuery() const {
         .arg(PostgresRelation, action.arg("c.confupdtype"), action.arg("c.confdeltype"));
 }
 
-// SQLite: the columns of each full-text table of the trigram tokenizer whose three triggers exist.
-// PostgreSQL: the column of each trigram index.
 QString SqlDialect::trigramIndexesQuery() const {
-    if (isSqlite())
-        return "SELECT substr(m.name, 1, length(m.name) - 4), c.name FROM sqlite_master m,"
-               " pragma_table_info(m.name) c WHERE m.type = 'table'"
-               " AND m.sql LIKE 'CREATE VIRTUAL TABLE%fts5%trigram%' AND m.name LIKE '%Text'"
-               " AND (SELECT count(*) FROM sqlite_master t WHERE t.type = 'trigger'"
-               " AND t.name IN (m.name || '_Insert', m.name || '_Delete', m.name || '_Update')) = 3"
-               " ORDER BY 1, 2";
     return "SELECT t.relname, a.attname FROM pg_index i"
            " JOIN pg_opclass oc ON oc.oid = i.indclass[0] AND oc.opcname = 'gin_trgm_ops'"
            " JOIN pg_class t ON t.oid = i.indrelid AND t.relnamespace = to_regnamespace(current_schema())"

@@ -91,17 +91,17 @@ public:
     QString isDigits(const QString& text) const;
 
     // Search of a column by any part of its text, every character taken literally and without regard
-    // to case. A column of `table` (keyed by `key`) can have a trigram index: on SQLite a full-text
-    // table "<table>Text" of the trigram tokenizer over the searched columns, kept in step with the
-    // table by triggers; on PostgreSQL a trigram index of each column, where the server offers them.
-    // The statements that create that index for a table that has none.
-    QStringList trigramIndexStatements(const QString& table, const QString& key,
-                                       const QStringList& columns) const;
-    // One row when this database can have trigram indexes.
+    // to case. On PostgreSQL each searched column can have a trigram index, where the server offers
+    // them; SQLite searches its full-text table of visits (trigram tokenizer) instead.
+    // PostgreSQL: the statements that create the trigram indexes of a table's columns.
+    QStringList trigramIndexStatements(const QString& table, const QStringList& columns) const;
+    // One row when this database can have trigram indexes (on SQLite: full-text tables).
     QString trigramAvailableQuery() const;
-    // A condition that the column contains the text (at least 3 characters) anywhere, served by the
-    // trigram index, and its one bound value.
-    QString containsCondition(const QString& table, const QString& key, const QString& column) const;
+    // PostgreSQL: a condition that the column contains the text (at least 3 characters) anywhere,
+    // served by its trigram index.
+    QString containsCondition(const QString& column) const;
+    // The bound value of that condition; on SQLite the column's phrase for a MATCH of the full-text
+    // table of visits.
     QVariant containsValue(const QString& column, const QString& text) const;
     // A condition that the column starts with the text, served by a plain index of the column, and
     // its bound values.
@@ -122,10 +122,9 @@ public:
     QString indexesQuery() const;
     // The foreign keys: key name, referenced table, column, referenced column, on update, on delete.
     QString foreignKeysQuery() const;
-    // The columns that have a trigram index: table, column.
+    // PostgreSQL: the columns that have a trigram index: table, column.
     QString trigramIndexesQuery() const;
-    // Unbound: the names of all tables (not SQLite's full-text tables, which trigramIndexesQuery
-    // describes), and of all views.
+    // Unbound: the names of all tables (not SQLite's full-text tables), and of all views.
     QString tablesQuery() const;
     QString viewsQuery() const;
 

@@ -191,16 +191,17 @@ void CreateMissingIndexes(Session& session) {
 }
 
 // Patients are found by any part of their name, contact number, address or CNIC, and visits by any
-// part of their MR number, through trigram indexes; a part of 1 or 2 characters is looked up as the
-// start of the text through the plain indexes. A server without trigram indexes searches without.
+// part of their MR number, through trigram indexes on PostgreSQL (SQLite's full-text table of visits
+// comes with a later step); a part of 1 or 2 characters is looked up as the start of the text through
+// the plain indexes. A server without trigram indexes searches without.
 void IndexPatientSearch(Session& session) {
     EnsureIndexes(session, SchemaTable("Patients"));
     const SqlDialect& dialect = session.dialect();
-    if (!session.Execute(dialect.trigramAvailableQuery()).next())
+    if (!dialect.isPostgres() || !session.Execute(dialect.trigramAvailableQuery()).next())
         return;
     QStringList statements =
-        dialect.trigramIndexStatements("Patients", "PID", {"PName", "PContactNo", "Address", "CNIC"}) +
-        dialect.trigramIndexStatements("PHistory", "SNO", {"PRNo"});
+        dialect.trigramIndexStatements("Patients", {"PName", "PContactNo", "Address", "CNIC"}) +
+        dialect.trigramIndexStatements("PHistory", {"PRNo"});
     statements.removeDuplicates();
     for (const QString& statement : statements)
         session.Execute(statement);

@@ -12,21 +12,19 @@ namespace medvale::reception {
 
 namespace {
 
-// A searched column of the list (and of its table), the table whose trigram index holds it and that
-// table's key in the list.
+// A searched column of the list, and the table and column it comes from (which also name the visit
+// text table's column).
 struct SearchedColumn {
     QString column;
     QString table;
     QString tableColumn;
-    QString key;
 };
 
-const SearchedColumn NameColumn{"QPatientRecord.PName", "Patients", "PName", "QPatientRecord.PID"};
-const SearchedColumn ContactColumn{"QPatientRecord.PContactNo", "Patients", "PContactNo",
-                                   "QPatientRecord.PID"};
-const SearchedColumn AddressColumn{"QPatientRecord.Address", "Patients", "Address", "QPatientRecord.PID"};
-const SearchedColumn MrNoColumn{"QPatientRecord.PRNo", "PHistory", "PRNo", "QPatientRecord.SNO"};
-const SearchedColumn CnicColumn{"QPatientRecord.CNIC", "Patients", "CNIC", "QPatientRecord.PID"};
+const SearchedColumn NameColumn{"QPatientRecord.PName", "Patients", "PName"};
+const SearchedColumn ContactColumn{"QPatientRecord.PContactNo", "Patients", "PContactNo"};
+const SearchedColumn AddressColumn{"QPatientRecord.Address", "Patients", "Address"};
+const SearchedColumn MrNoColumn{"QPatientRecord.PRNo", "PHistory", "PRNo"};
+const SearchedColumn CnicColumn{"QPatientRecord.CNIC", "Patients", "CNIC"};
 
 const QString ListColumns =
     "SELECT QPatientRecord.SNO, QPatientRecord.MSNO, QPatientRecord.PRNo, QPatientRecord.PID,"
@@ -43,6 +41,8 @@ constexpr qsizetype TrigramLength = 3;
 // newest-first reading goes further for each row found: there the index serves more matches.
 constexpr int ManyMatches = 5000;
 constexpr int ManyMatchesOfOneDoctor = 20000;
+// On PostgreSQL the serials of this many newest visits are searched before the rest.
+constexpr qint64 NewestSearchedFirst = 2000;
 
 // A typed field: its column and its trimmed text.
 struct TypedField {
@@ -74,12 +74,12 @@ public:
         sql_ += " AND " + sql;
         values_ += values;
     }
-    // The field found through its index: a trigram index for a part, the plain one for a start.
+    // The field found through its index: a trigram index for a part (PostgreSQL), the plain one for a
+    // start.
     void addIndexed(const TypedField& field) {
         const SearchedColumn& s = *field.searched;
         if (field.part())
-            add(dialect_.containsCondition(s.table, s.key, s.column),
-                {dialect_.containsValue(s.column, field.text)});
+            add(dialect_.containsCondition(s.column), {dialect_.containsValue(s.column, field.text)});
         else
             add(dialect_.startsWithCondition(s.column), dialect_.startsWithValues(field.text));
     }
@@ -167,11 +167,19 @@ ListQuery VisitTextQuery(const SqlDialect& dialect, const QDate& today, SearchMo
             where.values()};
 }
 
+// The visits a statement reads: serials from `from` (0: the oldest) to below `below` (0: the newest), at
+// most `limit` of them.
+struct SerialRange {
+    qint64 from = 0;
+    qint64 below = 0;
+    int limit = PatientSearch::PageSize;
+};
+
 // Every other search reads QPatientRecord: PostgreSQL is given each field through its index and plans
 // by its statistics; SQLite reads today's visits through their date, or the rarest start through its
 // index, or the newest visits first.
 ListQuery RecordQuery(Session& session, SearchMode mode, qint64 allowedConsultant,
-                      const std::vector<TypedField>& typed, qint64 belowSno) {
+                      const std::vector<TypedField>& typed, const SerialRange& range) {
     const SqlDialect& dialect = session.dialect();
     Conditions where(dialect);
     const QDate today = session.clock().today();
@@ -190,15 +198,23 @@ ListQuery RecordQuery(Session& session, SearchMode mode, qint64 allowedConsultan
         else
             where.addChecked(typed[i]);
     }
-    if (belowSno > 0)
-        where.add("QPatientRecord.SNO < ?", {belowSno});
+    if (range.from > 0)
+        where.add("QPatientRecord.SNO >= ?", {range.from});
+    if (range.below > 0)
+        where.add("QPatientRecord.SNO < ?", {range.below});
     // Read newest first, the visits come in the order of the list; otherwise they are sorted.
     const bool newestFirst = serverPlans || (mode != SearchMode::Editing && !indexed);
     const QString order =
         newestFirst ? QString("QPatientRecord.SNO") : WithoutIndex(dialect, "QPatientRecord.SNO");
     return {ListColumns + " FROM QPatientRecord WHERE 1 = 1" + where.sql() +
-                QString(" ORDER BY %1 DESC LIMIT %2").arg(order).arg(PatientSearch::PageSize),
+                QString(" ORDER BY %1 DESC LIMIT %2").arg(order).arg(range.limit),
             where.values()};
+}
+
+void Read(Session& session, const ListQuery& query, std::vector<FoundVisit>& found) {
+    Rows rows = session.Run(query.sql, query.values);
+    while (rows.next())
+        found.push_back(Found(rows));
 }
 
 } // namespace
@@ -217,15 +233,32 @@ std::vector<FoundVisit> PatientSearch::find(const SearchFields& fields, qint64 b
     if (belowSno > 0 && !pagesFollow(fields))
         return found;
     const std::vector<TypedField> typed = Typed(fields);
-    const bool partTyped =
-        std::any_of(typed.begin(), typed.end(), [](const TypedField& f) { return f.part(); });
-    const ListQuery query = session_.dialect().isSqlite() && partTyped && mode_ != SearchMode::Editing
-                                ? VisitTextQuery(session_.dialect(), session_.clock().today(), mode_,
-                                                 allowedConsultant_, typed, belowSno)
-                                : RecordQuery(session_, mode_, allowedConsultant_, typed, belowSno);
-    Rows rows = session_.Run(query.sql, query.values);
-    while (rows.next())
-        found.push_back(Found(rows));
+    const SqlDialect& dialect = session_.dialect();
+    const bool partTyped = std::any_of(typed.begin(), typed.end(), [](const TypedField& f) { return f.part(); });
+    if (dialect.isSqlite() && partTyped && mode_ != SearchMode::Editing) {
+        Read(session_,
+             VisitTextQuery(dialect, session_.clock().today(), mode_, allowedConsultant_, typed, belowSno), found);
+        return found;
+    }
+    if (!PlansSearchesItself(dialect) || typed.empty() || mode_ == SearchMode::Editing) {
+        Read(session_, RecordQuery(session_, mode_, allowedConsultant_, typed, {.below = belowSno}), found);
+        return found;
+    }
+    // The server's plan for a common part or start reads and sorts all its matches, so the newest
+    // visits are searched first; the rest only when they hold less than a page.
+    qint64 below = belowSno;
+    if (below == 0) {
+        Rows newest = session_.Run("SELECT max(SNO) FROM PHistory");
+        below = newest.next() ? newest.value(0).toLongLong() + 1 : 1;
+    }
+    const qint64 newestFrom = std::max<qint64>(below - NewestSearchedFirst, 0);
+    Read(session_, RecordQuery(session_, mode_, allowedConsultant_, typed, {.from = newestFrom, .below = below}),
+         found);
+    if (found.size() < PageSize && newestFrom > 0)
+        Read(session_,
+             RecordQuery(session_, mode_, allowedConsultant_, typed,
+                         {.below = newestFrom, .limit = PageSize - static_cast<int>(found.size())}),
+             found);
     return found;
 }
 
