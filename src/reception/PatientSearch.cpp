@@ -168,11 +168,13 @@ ListQuery VisitTextQuery(const SqlDialect& dialect, const QDate& today, SearchMo
 }
 
 // The visits a statement reads: serials from `from` (0: the oldest) to below `below` (0: the newest), at
-// most `limit` of them.
+// most `limit` of them. A range of the newest visits has each field checked on its rows, so that no
+// estimate of a field's matches can lead the server to read them all through the field's index.
 struct SerialRange {
     qint64 from = 0;
     qint64 below = 0;
     int limit = PatientSearch::PageSize;
+    bool fieldsChecked = false;
 };
 
 // Every other search reads QPatientRecord: PostgreSQL is given each field through its index and plans
@@ -193,7 +195,7 @@ ListQuery RecordQuery(Session& session, SearchMode mode, qint64 allowedConsultan
     const std::optional<size_t> indexed =
         serverPlans ? std::nullopt : IndexedStart(session, mode, allowedConsultant, typed);
     for (size_t i = 0; i < typed.size(); ++i) {
-        if (serverPlans || indexed == i)
+        if (!range.fieldsChecked && (serverPlans || indexed == i))
             where.addIndexed(typed[i]);
         else
             where.addChecked(typed[i]);
@@ -234,10 +236,12 @@ std::vector<FoundVisit> PatientSearch::find(const SearchFields& fields, qint64 b
         return found;
     const std::vector<TypedField> typed = Typed(fields);
     const SqlDialect& dialect = session_.dialect();
-    const bool partTyped = std::any_of(typed.begin(), typed.end(), [](const TypedField& f) { return f.part(); });
+    const bool partTyped =
+        std::any_of(typed.begin(), typed.end(), [](const TypedField& f) { return f.part(); });
     if (dialect.isSqlite() && partTyped && mode_ != SearchMode::Editing) {
         Read(session_,
-             VisitTextQuery(dialect, session_.clock().today(), mode_, allowedConsultant_, typed, belowSno), found);
+             VisitTextQuery(dialect, session_.clock().today(), mode_, allowedConsultant_, typed, belowSno),
+             found);
         return found;
     }
     if (!PlansSearchesItself(dialect) || typed.empty() || mode_ == SearchMode::Editing) {
@@ -252,7 +256,9 @@ std::vector<FoundVisit> PatientSearch::find(const SearchFields& fields, qint64 b
         below = newest.next() ? newest.value(0).toLongLong() + 1 : 1;
     }
     const qint64 newestFrom = std::max<qint64>(below - NewestSearchedFirst, 0);
-    Read(session_, RecordQuery(session_, mode_, allowedConsultant_, typed, {.from = newestFrom, .below = below}),
+    Read(session_,
+         RecordQuery(session_, mode_, allowedConsultant_, typed,
+                     {.from = newestFrom, .below = below, .fieldsChecked = true}),
          found);
     if (found.size() < PageSize && newestFrom > 0)
         Read(session_,
