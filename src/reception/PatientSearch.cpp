@@ -42,7 +42,7 @@ constexpr qsizetype TrigramLength = 3;
 constexpr int ManyMatches = 5000;
 constexpr int ManyMatchesOfOneDoctor = 20000;
 // On PostgreSQL the serials of this many newest visits are searched before the rest.
-constexpr qint64 NewestSearchedFirst = 2000;
+constexpr qint64 NewestSearchedFirst = 5000;
 
 // A typed field: its column and its trimmed text.
 struct TypedField {
@@ -244,8 +244,13 @@ std::vector<FoundVisit> PatientSearch::find(const SearchFields& fields, qint64 b
              found);
         return found;
     }
+    // SQLite's starts, blank fields, and today's visits (few, found through their date, each field
+    // checked on them).
     if (!PlansSearchesItself(dialect) || typed.empty() || mode_ == SearchMode::Editing) {
-        Read(session_, RecordQuery(session_, mode_, allowedConsultant_, typed, {.below = belowSno}), found);
+        Read(session_,
+             RecordQuery(session_, mode_, allowedConsultant_, typed,
+                         {.below = belowSno, .fieldsChecked = mode_ == SearchMode::Editing}),
+             found);
         return found;
     }
     // The server's plan for a common part or start reads and sorts all its matches, so the newest
