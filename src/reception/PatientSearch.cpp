@@ -42,7 +42,7 @@ constexpr qsizetype TrigramLength = 3;
 constexpr int ManyMatches = 5000;
 constexpr int ManyMatchesOfOneDoctor = 20000;
 // On PostgreSQL the serials of this many newest visits are searched before the rest.
-constexpr qint64 NewestSearchedFirst = 5000;
+constexpr qint64 NewestSearchedFirst = 2000;
 
 // A typed field: its column and its trimmed text.
 struct TypedField {
@@ -141,6 +141,14 @@ struct ListQuery {
     QVariantList values;
 };
 
+// The visits of the mode's days: earlier days to start a new visit, today's for editing.
+void AddModeDate(Conditions& where, SearchMode mode, const QDate& today) {
+    if (mode == SearchMode::NewVisit)
+        where.add("QPatientRecord.RgDate <> ?", {today});
+    else if (mode == SearchMode::Editing)
+        where.add("QPatientRecord.RgDate = ?", {today});
+}
+
 // SQLite, with a part of 3 or more characters typed, outside the editing mode: the visit text table
 // gives the newest visits that contain every part (and are the consultant's, for a restricted doctor)
 // in its own order; starts and the mode are checked on each of them.
@@ -154,8 +162,7 @@ ListQuery VisitTextQuery(const SqlDialect& dialect, const QDate& today, SearchMo
         terms << schema::VisitText::ConsultantTerm(allowedConsultant);
     Conditions where(dialect);
     where.add("VisitText MATCH ?", {terms.join(" AND ")});
-    if (mode == SearchMode::NewVisit)
-        where.add("QPatientRecord.RgDate <> ?", {today});
+    AddModeDate(where, mode, today);
     for (const TypedField& field : typed)
         if (!field.part())
             where.addChecked(field);
@@ -167,15 +174,33 @@ ListQuery VisitTextQuery(const SqlDialect& dialect, const QDate& today, SearchMo
             where.values()};
 }
 
-// The visits a statement reads: serials from `from` (0: the oldest) to below `below` (0: the newest), at
-// most `limit` of them. A range of the newest visits has each field checked on its rows, so that no
-// estimate of a field's matches can lead the server to read them all through the field's index.
+// The visits a statement reads: serials below `below` (0: from the newest), at most `limit` of them;
+// with `fieldsChecked`, each field is checked on the rows read instead of looked up in its index.
 struct SerialRange {
-    qint64 from = 0;
     qint64 below = 0;
     int limit = PatientSearch::PageSize;
     bool fieldsChecked = false;
 };
+
+// PostgreSQL: the visits with serials from `from` to below `below`, newest first, each looked up alone
+// with its fields checked, so that the server reads no more than those visits (its own plan could
+// join them to every patient).
+ListQuery NewestVisitsQuery(const SqlDialect& dialect, const QDate& today, SearchMode mode,
+                            qint64 allowedConsultant, const std::vector<TypedField>& typed, qint64 from,
+                            qint64 below) {
+    Conditions where(dialect);
+    AddModeDate(where, mode, today);
+    if (allowedConsultant != 0)
+        where.add("QPatientRecord.DID = ?", {allowedConsultant});
+    for (const TypedField& field : typed)
+        where.addChecked(field);
+    return {
+        "SELECT Listed.* FROM (SELECT SNO FROM PHistory WHERE SNO >= ? AND SNO < ?) AS Newest"
+        " CROSS JOIN LATERAL (" +
+            ListColumns + " FROM QPatientRecord WHERE QPatientRecord.SNO = Newest.SNO" + where.sql() +
+            QString(" OFFSET 0) AS Listed ORDER BY Newest.SNO DESC LIMIT %1").arg(PatientSearch::PageSize),
+        QVariantList{from, below} + where.values()};
+}
 
 // Every other search reads QPatientRecord: PostgreSQL is given each field through its index and plans
 // by its statistics; SQLite reads today's visits through their date, or the rarest start through its
@@ -184,11 +209,7 @@ ListQuery RecordQuery(Session& session, SearchMode mode, qint64 allowedConsultan
                       const std::vector<TypedField>& typed, const SerialRange& range) {
     const SqlDialect& dialect = session.dialect();
     Conditions where(dialect);
-    const QDate today = session.clock().today();
-    if (mode == SearchMode::NewVisit)
-        where.add("QPatientRecord.RgDate <> ?", {today});
-    else if (mode == SearchMode::Editing)
-        where.add("QPatientRecord.RgDate = ?", {today});
+    AddModeDate(where, mode, session.clock().today());
     if (allowedConsultant != 0)
         where.add(WithoutIndex(dialect, "QPatientRecord.DID") + " = ?", {allowedConsultant});
     const bool serverPlans = PlansSearchesItself(dialect);
@@ -200,8 +221,6 @@ ListQuery RecordQuery(Session& session, SearchMode mode, qint64 allowedConsultan
         else
             where.addChecked(typed[i]);
     }
-    if (range.from > 0)
-        where.add("QPatientRecord.SNO >= ?", {range.from});
     if (range.below > 0)
         where.add("QPatientRecord.SNO < ?", {range.below});
     // Read newest first, the visits come in the order of the list; otherwise they are sorted.
@@ -262,8 +281,8 @@ std::vector<FoundVisit> PatientSearch::find(const SearchFields& fields, qint64 b
     }
     const qint64 newestFrom = std::max<qint64>(below - NewestSearchedFirst, 0);
     Read(session_,
-         RecordQuery(session_, mode_, allowedConsultant_, typed,
-                     {.from = newestFrom, .below = below, .fieldsChecked = true}),
+         NewestVisitsQuery(dialect, session_.clock().today(), mode_, allowedConsultant_, typed, newestFrom,
+                           below),
          found);
     if (found.size() < PageSize && newestFrom > 0)
         Read(session_,
