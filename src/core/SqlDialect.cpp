@@ -173,16 +173,6 @@ QString SqlDialect::containsCondition(const QString& column) const {
     return QString("CAST(%1 AS TEXT) ILIKE ? ESCAPE '!'").arg(column);
 }
 
-// On SQLite a phrase of the column for the full-text table of visits, which finds it as a part of the
-// text; quotes doubled so that no character of the text is read as query syntax.
-QVariant SqlDialect::containsValue(const QString& column, const QString& text) const {
-    if (isSqlite()) {
-        const QString bare = column.mid(column.lastIndexOf('.') + 1);
-        return QString("%1 : \"%2\"").arg(bare, QString(text).replace('"', "\"\""));
-    }
-    return ContainsPattern(text);
-}
-
 // The range of texts that start with the text (compared without regard to case) reads the column's
 // index; LIKE then checks each row of it.
 QString SqlDialect::startsWithCondition(const QString& column) const {

@@ -98,11 +98,8 @@ public:
     // One row when this database can have trigram indexes (on SQLite: full-text tables).
     QString trigramAvailableQuery() const;
     // PostgreSQL: a condition that the column contains the text (at least 3 characters) anywhere,
-    // served by its trigram index.
+    // served by its trigram index; bound to ContainsPattern of the text.
     QString containsCondition(const QString& column) const;
-    // The bound value of that condition; on SQLite the column's phrase for a MATCH of the full-text
-    // table of visits.
-    QVariant containsValue(const QString& column, const QString& text) const;
     // A condition that the column starts with the text, served by a plain index of the column, and
     // its bound values.
     QString startsWithCondition(const QString& column) const;

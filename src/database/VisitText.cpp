@@ -78,6 +78,10 @@ QString VisitText::SearchedColumnsQuery() {
         .arg(Triggers.size());
 }
 
+QString VisitText::PartTerm(const QString& column, const QString& text) {
+    return QString("%1 : \"%2\"").arg(column, QString(text).replace('"', "\"\""));
+}
+
 QString VisitText::ConsultantTerm(qint64 consultantId) {
     return QString("DID : \"#%1#\"").arg(consultantId);
 }

@@ -16,6 +16,9 @@ struct VisitText {
     // The searched columns it holds (table and column, as PostgreSQL's trigram indexes are listed), for
     // the layout check; none when the table or one of its triggers is missing.
     static QString SearchedColumnsQuery();
+    // The term that matches the visits whose column (one of the searched ones) contains the text;
+    // quotes doubled so that no character of the text is read as query syntax.
+    static QString PartTerm(const QString& column, const QString& text);
     // The term that matches the visits of one consultant and no other.
     static QString ConsultantTerm(qint64 consultantId);
 };

@@ -79,7 +79,7 @@ public:
     void addIndexed(const TypedField& field) {
         const SearchedColumn& s = *field.searched;
         if (field.part())
-            add(dialect_.containsCondition(s.column), {dialect_.containsValue(s.column, field.text)});
+            add(dialect_.containsCondition(s.column), {ContainsPattern(field.text)});
         else
             add(dialect_.startsWithCondition(s.column), dialect_.startsWithValues(field.text));
     }
@@ -157,7 +157,7 @@ ListQuery VisitTextQuery(const SqlDialect& dialect, const QDate& today, SearchMo
     QStringList terms;
     for (const TypedField& field : typed)
         if (field.part())
-            terms << dialect.containsValue(field.searched->tableColumn, field.text).toString();
+            terms << schema::VisitText::PartTerm(field.searched->tableColumn, field.text);
     if (allowedConsultant != 0)
         terms << schema::VisitText::ConsultantTerm(allowedConsultant);
     Conditions where(dialect);
