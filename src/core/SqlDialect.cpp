@@ -169,7 +169,7 @@ QString SqlDialect::trigramAvailableQuery() const {
     return "SELECT 1 FROM pg_available_extensions WHERE name = 'pg_trgm'";
 }
 
-QString SqlDialect::containsCondition(const QString& column) const {
+QString SqlDialect::trigramLikeCondition(const QString& column) const {
     return QString("CAST(%1 AS TEXT) ILIKE ? ESCAPE '!'").arg(column);
 }
 
@@ -257,16 +257,6 @@ QString SqlDialect::foreignKeysQuery() const {
         .arg(PostgresRelation, action.arg("c.confupdtype"), action.arg("c.confdeltype"));
 }
 
-QString SqlDialect::trigramIndexesQuery() const {
-    return "SELECT t.relname, a.attname FROM pg_index i"
-           " JOIN pg_opclass oc ON oc.oid = i.indclass[0] AND oc.opcname = 'gin_trgm_ops'"
-           " JOIN pg_class t ON t.oid = i.indrelid AND t.relnamespace = to_regnamespace(current_schema())"
-           " JOIN pg_depend d ON d.classid = CAST('pg_class' AS REGCLASS) AND d.objid = i.indexrelid"
-           " AND d.refobjid = i.indrelid AND d.refobjsubid > 0"
-           " JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = d.refobjsubid"
-           " ORDER BY 1, 2";
-}
-
 QString SqlDialect::tablesQuery() const {
     if (isSqlite())
         return "SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table'"
@@ -280,10 +270,6 @@ QString SqlDialect::viewsQuery() const {
         return "SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY name";
     return "SELECT relname FROM pg_class WHERE relnamespace = to_regnamespace(current_schema())"
            " AND relkind = 'v' ORDER BY relname";
-}
-
-bool PlansSearchesItself(const SqlDialect& dialect) {
-    return dialect.isPostgres();
 }
 
 QString WithoutIndex(const SqlDialect& dialect, const QString& expression) {

@@ -97,9 +97,10 @@ public:
     QStringList trigramIndexStatements(const QString& table, const QStringList& columns) const;
     // One row when this database can have trigram indexes (on SQLite: full-text tables).
     QString trigramAvailableQuery() const;
-    // PostgreSQL: a condition that the column contains the text (at least 3 characters) anywhere,
-    // served by its trigram index; bound to ContainsPattern of the text.
-    QString containsCondition(const QString& column) const;
+    // PostgreSQL: a condition that the column matches a LIKE pattern without regard to case, served by
+    // its trigram index; bound to ContainsPattern (a text of at least 3 characters) or
+    // StartsWithPattern of the text.
+    QString trigramLikeCondition(const QString& column) const;
     // A condition that the column starts with the text, served by a plain index of the column, and
     // its bound values.
     QString startsWithCondition(const QString& column) const;
@@ -119,8 +120,6 @@ public:
     QString indexesQuery() const;
     // The foreign keys: key name, referenced table, column, referenced column, on update, on delete.
     QString foreignKeysQuery() const;
-    // PostgreSQL: the columns that have a trigram index: table, column.
-    QString trigramIndexesQuery() const;
     // Unbound: the names of all tables (not SQLite's full-text tables), and of all views.
     QString tablesQuery() const;
     QString viewsQuery() const;

@@ -4,6 +4,7 @@
 #include "core/Passwords.h"
 #include "core/Settings.h"
 #include "core/Transaction.h"
+#include "database/PostgresVisitText.h"
 #include "database/SchemaCatalog.h"
 #include "database/SchemaChanges.h"
 #include "database/Tables.h"
@@ -191,9 +192,9 @@ void CreateMissingIndexes(Session& session) {
 }
 
 // Patients are found by any part of their name, contact number, address or CNIC, and visits by any
-// part of their MR number, through trigram indexes on PostgreSQL (SQLite's full-text table of visits
-// comes with a later step); a part of 1 or 2 characters is looked up as the start of the text through
-// the plain indexes. A server without trigram indexes searches without.
+// part of their MR number, through trigram indexes on PostgreSQL (both backends' tables of visits'
+// texts replace them in later steps); a part of 1 or 2 characters is looked up as the start of the
+// text through the plain indexes. A server without trigram indexes searches without.
 void IndexPatientSearch(Session& session) {
     EnsureIndexes(session, SchemaTable("Patients"));
     const SqlDialect& dialect = session.dialect();
@@ -215,6 +216,18 @@ void IndexVisitText(Session& session) {
     if (!dialect.isSqlite() || !session.Execute(dialect.trigramAvailableQuery()).next())
         return;
     for (const QString& statement : VisitText::CreateStatements())
+        session.Execute(statement);
+}
+
+// On PostgreSQL, visits are found by any part of their patient's texts or MR number through a narrow
+// table of visits in serial order, whose newest rows are checked first, and its trigram indexes,
+// which replace the per-table ones. A server without trigram indexes checks the table's rows only.
+void IndexServerVisitText(Session& session) {
+    const SqlDialect& dialect = session.dialect();
+    if (!dialect.isPostgres())
+        return;
+    const bool trigrams = session.Execute(dialect.trigramAvailableQuery()).next();
+    for (const QString& statement : PostgresVisitText::CreateStatements(trigrams))
         session.Execute(statement);
 }
 
@@ -260,6 +273,8 @@ std::vector<Migration> AllMigrations() {
         {21, "Patients and MR numbers are found by any part through trigram indexes", IndexPatientSearch},
         {23, "Test images are numbered within their patient and visit", KeyTestImagesByVisit},
         {25, "Visits are found by any part of their patient's texts in visit order", IndexVisitText},
+        {26, "On PostgreSQL, visits are found by any part of their patient's texts, newest first",
+         IndexServerVisitText},
     };
 }
 

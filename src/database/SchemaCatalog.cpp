@@ -1,4 +1,5 @@
 #include "database/SchemaCatalog.h"
+#include "database/PostgresVisitText.h"
 #include "database/VisitText.h"
 
 #include <algorithm>
@@ -96,13 +97,17 @@ std::optional<ColumnState> FindColumn(Session& session, const QString& table, co
 
 std::vector<std::string> ReadCatalog(Session& session) {
     std::vector<std::string> lines;
+    const bool sqlite = session.dialect().isSqlite();
     for (const QString& table : Names(session, session.dialect().tablesQuery())) {
+        // The server's table of visits' texts is the search's, compared as SQLite's by the searched
+        // columns it indexes.
+        if (!sqlite && table.compare(PostgresVisitText::Table, Qt::CaseInsensitive) == 0)
+            continue;
         lines.push_back(Line("table " + table));
         DescribeTable(session, table, lines);
     }
-    QSqlQuery trigram =
-        session.Execute(session.dialect().isSqlite() ? VisitText::SearchedColumnsQuery()
-                                                     : session.dialect().trigramIndexesQuery());
+    QSqlQuery trigram = session.Execute(sqlite ? VisitText::SearchedColumnsQuery()
+                                               : PostgresVisitText::SearchedColumnsQuery());
     while (trigram.next())
         lines.push_back(Line(
             QString("trigram index %1 (%2)").arg(trigram.value(0).toString(), trigram.value(1).toString())));

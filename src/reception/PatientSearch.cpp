@@ -41,8 +41,9 @@ constexpr qsizetype TrigramLength = 3;
 // newest-first reading goes further for each row found: there the index serves more matches.
 constexpr int ManyMatches = 5000;
 constexpr int ManyMatchesOfOneDoctor = 20000;
-// On PostgreSQL the serials of this many newest visits are searched before the rest.
-constexpr qint64 NewestSearchedFirst = 2000;
+// On PostgreSQL this many of the newest visits (of the consultant, for a restricted doctor) are
+// checked before the rest are looked up through the trigram indexes.
+constexpr qint64 NewestChecked = 20000;
 
 // A typed field: its column and its trimmed text.
 struct TypedField {
@@ -74,14 +75,9 @@ public:
         sql_ += " AND " + sql;
         values_ += values;
     }
-    // The field found through its index: a trigram index for a part (PostgreSQL), the plain one for a
-    // start.
-    void addIndexed(const TypedField& field) {
-        const SearchedColumn& s = *field.searched;
-        if (field.part())
-            add(dialect_.containsCondition(s.column), {ContainsPattern(field.text)});
-        else
-            add(dialect_.startsWithCondition(s.column), dialect_.startsWithValues(field.text));
+    // The start found through its column's plain index.
+    void addIndexedStart(const TypedField& field) {
+        add(dialect_.startsWithCondition(field.searched->column), dialect_.startsWithValues(field.text));
     }
     // The field checked on each row read.
     void addChecked(const TypedField& field) {
@@ -174,61 +170,77 @@ ListQuery VisitTextQuery(const SqlDialect& dialect, const QDate& today, SearchMo
             where.values()};
 }
 
-// The visits a statement reads: serials below `below` (0: from the newest), at most `limit` of them;
-// with `fieldsChecked`, each field is checked on the rows read instead of looked up in its index.
-struct SerialRange {
-    qint64 below = 0;
-    int limit = PatientSearch::PageSize;
-    bool fieldsChecked = false;
-};
-
-// PostgreSQL: the visits with serials from `from` to below `below`, newest first, each looked up alone
-// with its fields checked, so that the server reads no more than those visits (its own plan could
-// join them to every patient).
-ListQuery NewestVisitsQuery(const SqlDialect& dialect, const QDate& today, SearchMode mode,
-                            qint64 allowedConsultant, const std::vector<TypedField>& typed, qint64 from,
-                            qint64 below) {
+// PostgreSQL's visit text table (VisitText): the conditions of the mode, the consultant and every
+// typed field, a part anywhere and a start at the start, each character literal and in any case (a
+// trigram index serves both).
+Conditions VisitTextConditions(const SqlDialect& dialect, const QDate& today, SearchMode mode,
+                               qint64 allowedConsultant, const std::vector<TypedField>& typed) {
     Conditions where(dialect);
-    AddModeDate(where, mode, today);
+    if (mode == SearchMode::NewVisit)
+        where.add("RgDate <> ?", {today});
     if (allowedConsultant != 0)
-        where.add("QPatientRecord.DID = ?", {allowedConsultant});
+        where.add("DID = ?", {allowedConsultant});
     for (const TypedField& field : typed)
-        where.addChecked(field);
-    return {
-        "SELECT Listed.* FROM (SELECT SNO FROM PHistory WHERE SNO >= ? AND SNO < ?) AS Newest"
-        " CROSS JOIN LATERAL (" +
-            ListColumns + " FROM QPatientRecord WHERE QPatientRecord.SNO = Newest.SNO" + where.sql() +
-            QString(" OFFSET 0) AS Listed ORDER BY Newest.SNO DESC LIMIT %1").arg(PatientSearch::PageSize),
-        QVariantList{from, below} + where.values()};
+        where.add(dialect.trigramLikeCondition(field.searched->tableColumn),
+                  {field.part() ? ContainsPattern(field.text) : StartsWithPattern(field.text)});
+    return where;
 }
 
-// Every other search reads QPatientRecord: PostgreSQL is given each field through its index and plans
-// by its statistics; SQLite reads today's visits through their date, or the rarest start through its
-// index, or the newest visits first.
+// The list's rows of the visits whose serials the statement gives, newest first, each looked up alone
+// so that the server reads no more than those visits (its own plan could join every patient).
+ListQuery ListedVisits(const QString& serials, const QVariantList& values) {
+    return {"SELECT Listed.* FROM (" + serials + ") AS Found CROSS JOIN LATERAL (" + ListColumns +
+                " FROM QPatientRecord WHERE QPatientRecord.SNO = Found.SNO OFFSET 0) AS Listed"
+                " ORDER BY Found.SNO DESC",
+            values};
+}
+
+// PostgreSQL: the visit text table's rows from serial `from` to below `below` (of the consultant, for
+// a restricted doctor) read newest first through the table's order and each checked, up to a page.
+ListQuery NewestVisitTextQuery(const Conditions& where, qint64 allowedConsultant, qint64 from, qint64 below) {
+    const QString consultant = allowedConsultant != 0 ? " AND DID = ?" : "";
+    QVariantList values{from, below};
+    if (allowedConsultant != 0)
+        values << allowedConsultant;
+    return ListedVisits("SELECT SNO FROM (SELECT * FROM VisitText WHERE SNO >= ? AND SNO < ?" + consultant +
+                            " ORDER BY SNO DESC OFFSET 0) AS Newest WHERE 1 = 1" + where.sql() +
+                            QString(" ORDER BY SNO DESC LIMIT %1").arg(PatientSearch::PageSize),
+                        values + where.values());
+}
+
+// PostgreSQL: the rest of a page from the visits below serial `below`, for fields too rare among the
+// newest visits to fill it: every match is found through the trigram indexes and the newest taken.
+ListQuery OlderVisitTextQuery(const Conditions& where, qint64 below, int limit) {
+    return ListedVisits("WITH Matched AS MATERIALIZED (SELECT SNO FROM VisitText WHERE SNO < ?" +
+                            where.sql() +
+                            QString(") SELECT SNO FROM Matched ORDER BY SNO DESC LIMIT %1").arg(limit),
+                        QVariantList{below} + where.values());
+}
+
+// The other searches read QPatientRecord: today's visits through their date (each field checked),
+// or on SQLite the rarest start through its index, or the newest visits first.
 ListQuery RecordQuery(Session& session, SearchMode mode, qint64 allowedConsultant,
-                      const std::vector<TypedField>& typed, const SerialRange& range) {
+                      const std::vector<TypedField>& typed, qint64 belowSno) {
     const SqlDialect& dialect = session.dialect();
     Conditions where(dialect);
     AddModeDate(where, mode, session.clock().today());
     if (allowedConsultant != 0)
         where.add(WithoutIndex(dialect, "QPatientRecord.DID") + " = ?", {allowedConsultant});
-    const bool serverPlans = PlansSearchesItself(dialect);
-    const std::optional<size_t> indexed =
-        serverPlans ? std::nullopt : IndexedStart(session, mode, allowedConsultant, typed);
+    const std::optional<size_t> indexed = IndexedStart(session, mode, allowedConsultant, typed);
     for (size_t i = 0; i < typed.size(); ++i) {
-        if (!range.fieldsChecked && (serverPlans || indexed == i))
-            where.addIndexed(typed[i]);
+        if (indexed == i)
+            where.addIndexedStart(typed[i]);
         else
             where.addChecked(typed[i]);
     }
-    if (range.below > 0)
-        where.add("QPatientRecord.SNO < ?", {range.below});
+    if (belowSno > 0)
+        where.add("QPatientRecord.SNO < ?", {belowSno});
     // Read newest first, the visits come in the order of the list; otherwise they are sorted.
-    const bool newestFirst = serverPlans || (mode != SearchMode::Editing && !indexed);
+    const bool newestFirst = mode != SearchMode::Editing && !indexed;
     const QString order =
         newestFirst ? QString("QPatientRecord.SNO") : WithoutIndex(dialect, "QPatientRecord.SNO");
     return {ListColumns + " FROM QPatientRecord WHERE 1 = 1" + where.sql() +
-                QString(" ORDER BY %1 DESC LIMIT %2").arg(order).arg(range.limit),
+                QString(" ORDER BY %1 DESC LIMIT %2").arg(order).arg(PatientSearch::PageSize),
             where.values()};
 }
 
@@ -265,31 +277,32 @@ std::vector<FoundVisit> PatientSearch::find(const SearchFields& fields, qint64 b
     }
     // SQLite's starts, blank fields, and today's visits (few, found through their date, each field
     // checked on them).
-    if (!PlansSearchesItself(dialect) || typed.empty() || mode_ == SearchMode::Editing) {
-        Read(session_,
-             RecordQuery(session_, mode_, allowedConsultant_, typed,
-                         {.below = belowSno, .fieldsChecked = mode_ == SearchMode::Editing}),
-             found);
+    if (dialect.isSqlite() || typed.empty() || mode_ == SearchMode::Editing) {
+        Read(session_, RecordQuery(session_, mode_, allowedConsultant_, typed, belowSno), found);
         return found;
     }
-    // The server's plan for a common part or start reads and sorts all its matches, so the newest
-    // visits are searched first; the rest only when they hold less than a page.
+    const Conditions where =
+        VisitTextConditions(dialect, session_.clock().today(), mode_, allowedConsultant_, typed);
     qint64 below = belowSno;
     if (below == 0) {
-        Rows newest = session_.Run("SELECT max(SNO) FROM PHistory");
+        Rows newest = session_.Run("SELECT max(SNO) FROM VisitText");
         below = newest.next() ? newest.value(0).toLongLong() + 1 : 1;
     }
-    const qint64 newestFrom = std::max<qint64>(below - NewestSearchedFirst, 0);
-    Read(session_,
-         NewestVisitsQuery(dialect, session_.clock().today(), mode_, allowedConsultant_, typed, newestFrom,
-                           below),
-         found);
-    if (found.size() < PageSize && newestFrom > 0)
-        Read(session_,
-             RecordQuery(session_, mode_, allowedConsultant_, typed,
-                         {.below = newestFrom, .limit = PageSize - static_cast<int>(found.size())}),
-             found);
+    const qint64 from = newestCheckedFrom(below);
+    Read(session_, NewestVisitTextQuery(where, allowedConsultant_, from, below), found);
+    if (found.size() < PageSize && from > 0)
+        Read(session_, OlderVisitTextQuery(where, from, PageSize - static_cast<int>(found.size())), found);
     return found;
+}
+
+qint64 PatientSearch::newestCheckedFrom(qint64 below) {
+    if (allowedConsultant_ == 0)
+        return std::max<qint64>(below - NewestChecked, 0);
+    Rows oldest = session_.Run(QString("SELECT SNO FROM VisitText WHERE DID = ? AND SNO < ? ORDER BY DID "
+                                       "DESC, SNO DESC OFFSET %1 LIMIT 1")
+                                   .arg(NewestChecked - 1),
+                               {allowedConsultant_, below});
+    return oldest.next() ? oldest.value(0).toLongLong() : 0;
 }
 
 Outcome<NoField, SearchChoice> PatientSearch::choose(qint64 sno) {

@@ -1,6 +1,8 @@
 #include "reception/PatientSearch.h"
 #include "ReceptionTest.h"
 
+#include <functional>
+
 namespace medvale::test {
 namespace {
 
@@ -151,6 +153,82 @@ TEST_P(PatientSearchTest, PartsOfManyPatients) {
     PatientSearch doctor(session(), SearchMode::Doctor, 7);
     EXPECT_TRUE(newestFirstAndAll(doctor.find({.name = "COMMON", .address = "STREET 3"}), "STREET 3",
                                   &FoundVisit::address));
+}
+
+// Matches among the newest visits come first and the older ones follow in the same order, page by
+// page, whether the part is common or so rare that the newest 20,000 visits hold only a few.
+TEST_P(PatientSearchTest, RareMatchesBeyondTheNewestVisits) {
+    constexpr int Visits = 21000;
+    const auto rare = [](int i) {
+        return (i % 5 == 0 && i <= 300) || i > Visits - 3;
+    };
+    session().Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                      " INSERT INTO Patients (PID, PName) SELECT i, CASE"
+                      " WHEN (i % 5 = 0 AND i <= 300) OR i > ? - 3 THEN 'RARE ' || i"
+                      " WHEN i IN (7, ?) THEN 'QASIM ' || i ELSE 'PATIENT ' || i END FROM n",
+                      {Visits, Visits, Visits - 5});
+    session().Execute("INSERT INTO PHistory (SNO, PID, PRNo, Mont, MSNO, RgDate, RTime, DSNo, DepID, DID)"
+                      " SELECT PID, PID, 'X-' || PID, 'Nov-2026', PID, ?, '09:00:00', 1, 1,"
+                      " CASE WHEN PID % 2 = 1 THEN 7 ELSE 9 END FROM Patients",
+                      {QDate(2026, 11, 2)});
+    // Serial 5, a rare one, is today's.
+    session().Execute("UPDATE PHistory SET RgDate = ? WHERE SNO = 5", {QDate(2026, 12, 13)});
+
+    struct Case {
+        const char* what;
+        SearchMode mode;
+        qint64 consultant;
+        SearchFields fields;
+        std::function<bool(int)> matches;
+    };
+    const std::vector<Case> cases{
+        {"a rare part", SearchMode::Doctor, 0, {.name = "RARE"}, rare},
+        {"a rare part, earlier days",
+         SearchMode::NewVisit,
+         0,
+         {.name = "rare"},
+         [&](int i) {
+             return rare(i) && i != 5;
+         }},
+        {"a rare part, one doctor's",
+         SearchMode::Doctor,
+         7,
+         {.name = "RARE"},
+         [&](int i) {
+             return rare(i) && i % 2 == 1;
+         }},
+        {"a rare start",
+         SearchMode::Doctor,
+         0,
+         {.name = "qa"},
+         [](int i) {
+             return i == 7 || i == Visits - 5;
+         }},
+        {"a common part",
+         SearchMode::NewVisit,
+         0,
+         {.name = "TIENT 2"},
+         [&](int i) {
+             return !rare(i) && i != 7 && i != Visits - 5 && QString::number(i).startsWith('2');
+         }},
+    };
+    for (const Case& c : cases) {
+        std::vector<qint64> expected;
+        for (int i = Visits; i >= 1; --i)
+            if (c.matches(i))
+                expected.push_back(i);
+        std::vector<qint64> listed;
+        PatientSearch search(session(), c.mode, c.consultant);
+        for (int page = 0; page < 4; ++page) {
+            const std::vector<FoundVisit> found = search.find(c.fields, listed.empty() ? 0 : listed.back());
+            for (const FoundVisit& visit : found)
+                listed.push_back(visit.sno);
+            if (found.size() < PatientSearch::PageSize)
+                break;
+        }
+        expected.resize(std::min<size_t>(expected.size(), 4 * PatientSearch::PageSize));
+        EXPECT_EQ(listed, expected) << c.what;
+    }
 }
 
 // The trigram index follows the patients' changes: a new name is found, the old one and a deleted
