@@ -169,10 +169,6 @@ QString SqlDialect::trigramAvailableQuery() const {
     return "SELECT 1 FROM pg_available_extensions WHERE name = 'pg_trgm'";
 }
 
-QString SqlDialect::trigramLikeCondition(const QString& column) const {
-    return QString("CAST(%1 AS TEXT) ILIKE ? ESCAPE '!'").arg(column);
-}
-
 // The range of texts that start with the text (compared without regard to case) reads the column's
 // index; LIKE then checks each row of it.
 QString SqlDialect::startsWithCondition(const QString& column) const {

@@ -97,10 +97,6 @@ public:
     QStringList trigramIndexStatements(const QString& table, const QStringList& columns) const;
     // One row when this database can have trigram indexes (on SQLite: full-text tables).
     QString trigramAvailableQuery() const;
-    // PostgreSQL: a condition that the column matches a LIKE pattern without regard to case, served by
-    // its trigram index; bound to ContainsPattern (a text of at least 3 characters) or
-    // StartsWithPattern of the text.
-    QString trigramLikeCondition(const QString& column) const;
     // A condition that the column starts with the text, served by a plain index of the column, and
     // its bound values.
     QString startsWithCondition(const QString& column) const;

@@ -1,7 +1,5 @@
 #include "database/PostgresVisitText.h"
 
-#include "core/SqlDialect.h"
-
 namespace medvale::schema {
 
 namespace {
@@ -9,6 +7,11 @@ namespace {
 const QStringList TextColumns{"PName", "PContactNo", "Address", "CNIC", "PRNo"};
 const QStringList PatientColumns{"PName", "PContactNo", "Address", "CNIC"};
 const QStringList VisitColumns{"SNO", "PID", "PRNo", "DID", "RgDate"};
+
+// The text's letters and digits alone, as its trigram index holds them.
+QString LettersAndDigits(const QString& text) {
+    return QString("regexp_replace(%1, '[^[:alnum:]]+', '', 'g')").arg(text);
+}
 
 struct Trigger {
     QString name;
@@ -96,8 +99,13 @@ QStringList PostgresVisitText::CreateStatements(bool trigrams) {
     for (const Trigger& trigger : Triggers())
         statements << TriggerStatements(trigger);
     statements << IndexVisits("true");
-    if (trigrams)
-        statements << SqlDialect(Backend::Postgres).trigramIndexStatements(Table, TextColumns);
+    if (trigrams) {
+        statements << "CREATE EXTENSION IF NOT EXISTS pg_trgm";
+        for (const QString& column : TextColumns)
+            statements << QString("CREATE INDEX IF NOT EXISTS IX_VisitText_%1_Trigram ON VisitText USING gin"
+                                  " ((%2) gin_trgm_ops)")
+                              .arg(column, LettersAndDigits(column));
+    }
     return statements;
 }
 
@@ -118,6 +126,15 @@ QString PostgresVisitText::SearchedColumnsQuery() {
                    " ORDER BY 1, 2")
         .arg(triggers.join("', '"))
         .arg(triggers.size());
+}
+
+QString PostgresVisitText::CheckedCondition(const QString& column) {
+    return column + " ILIKE ? ESCAPE '!'";
+}
+
+QString PostgresVisitText::IndexedCondition(const QString& column, bool start) {
+    return QString("%1 ILIKE %2%3 || '%'")
+        .arg(LettersAndDigits(column), start ? "" : "'%' || ", LettersAndDigits("CAST(? AS TEXT)"));
 }
 
 } // namespace medvale::schema

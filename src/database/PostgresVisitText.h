@@ -6,10 +6,11 @@
 namespace medvale::schema {
 
 // PostgreSQL's table of visits' searched texts: one row per visit, keyed by its serial, holding its
-// patient's name, contact number, address and CNIC, its MR number, consultant and date, with a
-// trigram index on each text. Its rows are narrow and in serial order, so the newest visits are read
-// and checked a hundred times faster than through the visit's and patient's own rows; a part too rare
-// among them is found through its column's trigram index.
+// patient's name, contact number, address and CNIC, its MR number, consultant and date. Its rows are
+// narrow and in serial order, so the newest visits are read and checked many times faster than through
+// the visit's and patient's own rows; a part too rare among them is found through a trigram index of
+// its column's letters and digits alone (separators taken out, so that a part across a space or a dash
+// narrows the index as much as any other).
 struct PostgresVisitText {
     // The table's name, for the layout check that leaves it out of the tables it compares.
     static const QString Table;
@@ -20,6 +21,14 @@ struct PostgresVisitText {
     // The searched columns it indexes by trigrams (table and column, as SQLite's visit text table
     // lists them), for the layout check; none when one of its triggers is missing.
     static QString SearchedColumnsQuery();
+
+    // A condition that the column matches a LIKE pattern (ContainsPattern or StartsWithPattern of the
+    // text) without regard to case, checked on each row read.
+    static QString CheckedCondition(const QString& column);
+    // A condition that the column's letters and digits contain (or, for a start, start with) those of
+    // the text bound to it, which its trigram index serves; it holds for every row that
+    // CheckedCondition holds for, and for some others.
+    static QString IndexedCondition(const QString& column, bool start);
 };
 
 } // namespace medvale::schema

@@ -3,6 +3,7 @@
 #include "core/QueryHelpers.h"
 #include "core/SearchPlan.h"
 #include "core/Session.h"
+#include "database/PostgresVisitText.h"
 #include "database/VisitText.h"
 
 #include <algorithm>
@@ -41,9 +42,9 @@ constexpr qsizetype TrigramLength = 3;
 // newest-first reading goes further for each row found: there the index serves more matches.
 constexpr int ManyMatches = 5000;
 constexpr int ManyMatchesOfOneDoctor = 20000;
-// On PostgreSQL this many of the newest visits (of the consultant, for a restricted doctor) are
-// checked before the rest are looked up through the trigram indexes.
-constexpr qint64 NewestChecked = 20000;
+// On PostgreSQL the visits with the newest this many serials are checked before the rest are looked up
+// through the trigram indexes.
+constexpr qint64 NewestChecked = 10000;
 
 // A typed field: its column and its trimmed text.
 struct TypedField {
@@ -51,6 +52,12 @@ struct TypedField {
     QString text;
 
     bool part() const { return text.toUcs4().size() >= TrigramLength; }
+    // Whether the letters and digits of the text give its column's trigram index something to look up:
+    // 3 of them for a part, 1 for a start.
+    bool indexable() const {
+        return std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); }) >=
+               (part() ? TrigramLength : 1);
+    }
 };
 
 std::vector<TypedField> Typed(const SearchFields& fields) {
@@ -171,18 +178,29 @@ ListQuery VisitTextQuery(const SqlDialect& dialect, const QDate& today, SearchMo
 }
 
 // PostgreSQL's visit text table (VisitText): the conditions of the mode, the consultant and every
-// typed field, a part anywhere and a start at the start, each character literal and in any case (a
-// trigram index serves both).
-Conditions VisitTextConditions(const SqlDialect& dialect, const QDate& today, SearchMode mode,
-                               qint64 allowedConsultant, const std::vector<TypedField>& typed) {
+// typed field (a part anywhere, a start at the start, each character literal and in any case), checked
+// on each row read.
+Conditions VisitTextChecks(const SqlDialect& dialect, const QDate& today, SearchMode mode,
+                           qint64 allowedConsultant, const std::vector<TypedField>& typed) {
     Conditions where(dialect);
     if (mode == SearchMode::NewVisit)
         where.add("RgDate <> ?", {today});
     if (allowedConsultant != 0)
         where.add("DID = ?", {allowedConsultant});
     for (const TypedField& field : typed)
-        where.add(dialect.trigramLikeCondition(field.searched->tableColumn),
+        where.add(schema::PostgresVisitText::CheckedCondition(field.searched->tableColumn),
                   {field.part() ? ContainsPattern(field.text) : StartsWithPattern(field.text)});
+    return where;
+}
+
+// The typed fields looked up through the visit text table's trigram indexes: each one whose letters and
+// digits give its index something to look up.
+Conditions VisitTextLookups(const SqlDialect& dialect, const std::vector<TypedField>& typed) {
+    Conditions where(dialect);
+    for (const TypedField& field : typed)
+        if (field.indexable())
+            where.add(schema::PostgresVisitText::IndexedCondition(field.searched->tableColumn, !field.part()),
+                      {field.text});
     return where;
 }
 
@@ -197,24 +215,26 @@ ListQuery ListedVisits(const QString& serials, const QVariantList& values) {
 
 // PostgreSQL: the visit text table's rows from serial `from` to below `below` (of the consultant, for
 // a restricted doctor) read newest first through the table's order and each checked, up to a page.
-ListQuery NewestVisitTextQuery(const Conditions& where, qint64 allowedConsultant, qint64 from, qint64 below) {
+ListQuery NewestVisitTextQuery(const Conditions& checks, qint64 allowedConsultant, qint64 from,
+                               qint64 below) {
     const QString consultant = allowedConsultant != 0 ? " AND DID = ?" : "";
     QVariantList values{from, below};
     if (allowedConsultant != 0)
         values << allowedConsultant;
     return ListedVisits("SELECT SNO FROM (SELECT * FROM VisitText WHERE SNO >= ? AND SNO < ?" + consultant +
-                            " ORDER BY SNO DESC OFFSET 0) AS Newest WHERE 1 = 1" + where.sql() +
+                            " ORDER BY SNO DESC OFFSET 0) AS Newest WHERE 1 = 1" + checks.sql() +
                             QString(" ORDER BY SNO DESC LIMIT %1").arg(PatientSearch::PageSize),
-                        values + where.values());
+                        values + checks.values());
 }
 
 // PostgreSQL: the rest of a page from the visits below serial `below`, for fields too rare among the
-// newest visits to fill it: every match is found through the trigram indexes and the newest taken.
-ListQuery OlderVisitTextQuery(const Conditions& where, qint64 below, int limit) {
+// newest visits to fill it: every match is found through the trigram indexes, checked, and the newest
+// taken.
+ListQuery OlderVisitTextQuery(const Conditions& lookups, const Conditions& checks, qint64 below, int limit) {
     return ListedVisits("WITH Matched AS MATERIALIZED (SELECT SNO FROM VisitText WHERE SNO < ?" +
-                            where.sql() +
+                            lookups.sql() + checks.sql() +
                             QString(") SELECT SNO FROM Matched ORDER BY SNO DESC LIMIT %1").arg(limit),
-                        QVariantList{below} + where.values());
+                        QVariantList{below} + lookups.values() + checks.values());
 }
 
 // The other searches read QPatientRecord: today's visits through their date (each field checked),
@@ -281,28 +301,24 @@ std::vector<FoundVisit> PatientSearch::find(const SearchFields& fields, qint64 b
         Read(session_, RecordQuery(session_, mode_, allowedConsultant_, typed, belowSno), found);
         return found;
     }
-    const Conditions where =
-        VisitTextConditions(dialect, session_.clock().today(), mode_, allowedConsultant_, typed);
+    // PostgreSQL outside the editing mode: the newest visits are checked one by one, which fills a page
+    // soon for fields that many visits match; the rest of a page comes through the trigram indexes,
+    // which serve the fields that few match.
+    const Conditions checks =
+        VisitTextChecks(dialect, session_.clock().today(), mode_, allowedConsultant_, typed);
     qint64 below = belowSno;
     if (below == 0) {
         Rows newest = session_.Run("SELECT max(SNO) FROM VisitText");
         below = newest.next() ? newest.value(0).toLongLong() + 1 : 1;
     }
-    const qint64 from = newestCheckedFrom(below);
-    Read(session_, NewestVisitTextQuery(where, allowedConsultant_, from, below), found);
+    const qint64 from = std::max<qint64>(below - NewestChecked, 0);
+    Read(session_, NewestVisitTextQuery(checks, allowedConsultant_, from, below), found);
     if (found.size() < PageSize && from > 0)
-        Read(session_, OlderVisitTextQuery(where, from, PageSize - static_cast<int>(found.size())), found);
+        Read(session_,
+             OlderVisitTextQuery(VisitTextLookups(dialect, typed), checks, from,
+                                 PageSize - static_cast<int>(found.size())),
+             found);
     return found;
-}
-
-qint64 PatientSearch::newestCheckedFrom(qint64 below) {
-    if (allowedConsultant_ == 0)
-        return std::max<qint64>(below - NewestChecked, 0);
-    Rows oldest = session_.Run(QString("SELECT SNO FROM VisitText WHERE DID = ? AND SNO < ? ORDER BY DID "
-                                       "DESC, SNO DESC OFFSET %1 LIMIT 1")
-                                   .arg(NewestChecked - 1),
-                               {allowedConsultant_, below});
-    return oldest.next() ? oldest.value(0).toLongLong() : 0;
 }
 
 Outcome<NoField, SearchChoice> PatientSearch::choose(qint64 sno) {

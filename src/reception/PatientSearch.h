@@ -82,10 +82,6 @@ public:
     Outcome<NoField, SearchChoice> choose(qint64 sno);
 
 private:
-    // PostgreSQL: the serial from which the newest visits are checked one by one before the rest are
-    // looked up.
-    qint64 newestCheckedFrom(qint64 below);
-
     Session& session_;
     SearchMode mode_;
     qint64 allowedConsultant_;

@@ -156,16 +156,15 @@ TEST_P(PatientSearchTest, PartsOfManyPatients) {
 }
 
 // Matches among the newest visits come first and the older ones follow in the same order, page by
-// page, whether the part is common or so rare that the newest 20,000 visits hold only a few.
+// page, whether the part is common or so rare that the newest 10,000 visits hold only a few, and
+// whether or not it spans a space.
 TEST_P(PatientSearchTest, RareMatchesBeyondTheNewestVisits) {
-    constexpr int Visits = 21000;
-    const auto rare = [](int i) {
-        return (i % 5 == 0 && i <= 300) || i > Visits - 3;
-    };
+    constexpr int Visits = 11000;
     session().Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
                       " INSERT INTO Patients (PID, PName) SELECT i, CASE"
                       " WHEN (i % 5 = 0 AND i <= 300) OR i > ? - 3 THEN 'RARE ' || i"
-                      " WHEN i IN (7, ?) THEN 'QASIM ' || i ELSE 'PATIENT ' || i END FROM n",
+                      " WHEN i IN (7, ?) THEN 'QASIM ' || i WHEN i = 400 THEN 'FARE2'"
+                      " ELSE 'PATIENT ' || i END FROM n",
                       {Visits, Visits, Visits - 5});
     session().Execute("INSERT INTO PHistory (SNO, PID, PRNo, Mont, MSNO, RgDate, RTime, DSNo, DepID, DID)"
                       " SELECT PID, PID, 'X-' || PID, 'Nov-2026', PID, ?, '09:00:00', 1, 1,"
@@ -174,6 +173,20 @@ TEST_P(PatientSearchTest, RareMatchesBeyondTheNewestVisits) {
     // Serial 5, a rare one, is today's.
     session().Execute("UPDATE PHistory SET RgDate = ? WHERE SNO = 5", {QDate(2026, 12, 13)});
 
+    const auto rare = [](int i) {
+        return (i % 5 == 0 && i <= 300) || i > Visits - 3;
+    };
+    const auto startsWith = [](int i, char digit) {
+        return QString::number(i).startsWith(QChar(digit));
+    };
+    const auto rareStarting = [&](char digit) {
+        return [&, digit](int i) {
+            return rare(i) && startsWith(i, digit);
+        };
+    };
+    const auto plain = [&](int i) {
+        return !rare(i) && i != 7 && i != 400 && i != Visits - 5;
+    };
     struct Case {
         const char* what;
         SearchMode mode;
@@ -181,35 +194,38 @@ TEST_P(PatientSearchTest, RareMatchesBeyondTheNewestVisits) {
         SearchFields fields;
         std::function<bool(int)> matches;
     };
+    const auto any = SearchMode::Doctor;
     const std::vector<Case> cases{
-        {"a rare part", SearchMode::Doctor, 0, {.name = "RARE"}, rare},
-        {"a rare part, earlier days",
+        {"a rare part", any, 0, {.name = "RARE"}, rare},
+        {"earlier days",
          SearchMode::NewVisit,
          0,
          {.name = "rare"},
          [&](int i) {
              return rare(i) && i != 5;
          }},
-        {"a rare part, one doctor's",
-         SearchMode::Doctor,
+        {"one doctor's",
+         any,
          7,
          {.name = "RARE"},
          [&](int i) {
              return rare(i) && i % 2 == 1;
          }},
         {"a rare start",
-         SearchMode::Doctor,
+         any,
          0,
          {.name = "qa"},
          [](int i) {
              return i == 7 || i == Visits - 5;
          }},
+        {"across a space (not FARE2)", any, 0, {.name = "RE 2"}, rareStarting('2')},
+        {"two letters or digits", any, 0, {.name = "E 3"}, rareStarting('3')},
         {"a common part",
          SearchMode::NewVisit,
          0,
          {.name = "TIENT 2"},
          [&](int i) {
-             return !rare(i) && i != 7 && i != Visits - 5 && QString::number(i).startsWith('2');
+             return plain(i) && startsWith(i, '2');
          }},
     };
     for (const Case& c : cases) {
