@@ -7,6 +7,7 @@ namespace {
 const QStringList TextColumns{"PName", "PContactNo", "Address", "CNIC", "PRNo"};
 const QStringList PatientColumns{"PName", "PContactNo", "Address", "CNIC"};
 const QStringList VisitColumns{"SNO", "PID", "PRNo", "DID", "RgDate"};
+const QStringList WordColumns{"PName", "Address"};
 
 // The text's letters and digits alone, as its trigram index holds them.
 QString LettersAndDigits(const QString& text) {
@@ -103,6 +104,10 @@ QStringList PostgresVisitText::CreateStatements(bool trigrams) {
         statements << "CREATE EXTENSION IF NOT EXISTS pg_trgm";
         for (const QString& column : TextColumns)
             statements << QString("CREATE INDEX IF NOT EXISTS IX_VisitText_%1_Trigram ON VisitText USING gin"
+                                  " (%1 gin_trgm_ops)")
+                              .arg(column);
+        for (const QString& column : WordColumns)
+            statements << QString("CREATE INDEX IF NOT EXISTS IX_VisitText_%1_Letters ON VisitText USING gin"
                                   " ((%2) gin_trgm_ops)")
                               .arg(column, LettersAndDigits(column));
     }
@@ -113,7 +118,7 @@ QString PostgresVisitText::SearchedColumnsQuery() {
     QStringList triggers;
     for (const Trigger& trigger : Triggers())
         triggers << trigger.name.toLower();
-    return QString("SELECT CASE a.attname WHEN 'prno' THEN 'PHistory' ELSE 'Patients' END, a.attname"
+    return QString("SELECT DISTINCT CASE a.attname WHEN 'prno' THEN 'PHistory' ELSE 'Patients' END, a.attname"
                    " FROM pg_index i"
                    " JOIN pg_opclass oc ON oc.oid = i.indclass[0] AND oc.opcname = 'gin_trgm_ops'"
                    " JOIN pg_class t ON t.oid = i.indrelid AND t.relname = 'visittext'"
@@ -128,11 +133,15 @@ QString PostgresVisitText::SearchedColumnsQuery() {
         .arg(triggers.size());
 }
 
-QString PostgresVisitText::CheckedCondition(const QString& column) {
-    return column + " ILIKE ? ESCAPE '!'";
+QString PostgresVisitText::CheckedCondition(const QString& column, bool indexed) {
+    return (indexed ? column : QString("(%1 || '')").arg(column)) + " ILIKE ? ESCAPE '!'";
 }
 
-QString PostgresVisitText::IndexedCondition(const QString& column, bool start) {
+bool PostgresVisitText::HasLettersIndex(const QString& column) {
+    return WordColumns.contains(column);
+}
+
+QString PostgresVisitText::LettersCondition(const QString& column, bool start) {
     return QString("%1 ILIKE %2%3 || '%'")
         .arg(LettersAndDigits(column), start ? "" : "'%' || ", LettersAndDigits("CAST(? AS TEXT)"));
 }

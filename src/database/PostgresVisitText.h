@@ -8,9 +8,9 @@ namespace medvale::schema {
 // PostgreSQL's table of visits' searched texts: one row per visit, keyed by its serial, holding its
 // patient's name, contact number, address and CNIC, its MR number, consultant and date. Its rows are
 // narrow and in serial order, so the newest visits are read and checked many times faster than through
-// the visit's and patient's own rows; a part too rare among them is found through a trigram index of
-// its column's letters and digits alone (separators taken out, so that a part across a space or a dash
-// narrows the index as much as any other).
+// the visit's and patient's own rows; a part too rare among them is found through its column's trigram
+// index. The name and the address, whose parts often span a space, also have a trigram index of their
+// letters and digits alone, which such a part narrows as much as any other.
 struct PostgresVisitText {
     // The table's name, for the layout check that leaves it out of the tables it compares.
     static const QString Table;
@@ -23,12 +23,15 @@ struct PostgresVisitText {
     static QString SearchedColumnsQuery();
 
     // A condition that the column matches a LIKE pattern (ContainsPattern or StartsWithPattern of the
-    // text) without regard to case, checked on each row read.
-    static QString CheckedCondition(const QString& column);
+    // text) without regard to case, which its trigram index serves; `indexed` false keeps it from the
+    // index, for a column looked up through its letters and digits.
+    static QString CheckedCondition(const QString& column, bool indexed);
+    // Whether the column has the index of its letters and digits.
+    static bool HasLettersIndex(const QString& column);
     // A condition that the column's letters and digits contain (or, for a start, start with) those of
-    // the text bound to it, which its trigram index serves; it holds for every row that
-    // CheckedCondition holds for, and for some others.
-    static QString IndexedCondition(const QString& column, bool start);
+    // the text bound to it, which that index serves; it holds for every row that CheckedCondition holds
+    // for, and for some others.
+    static QString LettersCondition(const QString& column, bool start);
 };
 
 } // namespace medvale::schema

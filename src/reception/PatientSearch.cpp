@@ -52,11 +52,12 @@ struct TypedField {
     QString text;
 
     bool part() const { return text.toUcs4().size() >= TrigramLength; }
-    // Whether the letters and digits of the text give its column's trigram index something to look up:
-    // 3 of them for a part, 1 for a start.
-    bool indexable() const {
-        return std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); }) >=
-               (part() ? TrigramLength : 1);
+    // PostgreSQL: whether the field is looked up through its column's index of letters and digits,
+    // which needs 3 of them in a part and 1 in a start.
+    bool byLetters() const {
+        return schema::PostgresVisitText::HasLettersIndex(searched->tableColumn) &&
+               std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); }) >=
+                   (part() ? TrigramLength : 1);
     }
 };
 
@@ -178,8 +179,8 @@ ListQuery VisitTextQuery(const SqlDialect& dialect, const QDate& today, SearchMo
 }
 
 // PostgreSQL's visit text table (VisitText): the conditions of the mode, the consultant and every
-// typed field (a part anywhere, a start at the start, each character literal and in any case), checked
-// on each row read.
+// typed field (a part anywhere, a start at the start, each character literal and in any case); each
+// field's trigram index serves its condition unless the field is looked up by its letters.
 Conditions VisitTextChecks(const SqlDialect& dialect, const QDate& today, SearchMode mode,
                            qint64 allowedConsultant, const std::vector<TypedField>& typed) {
     Conditions where(dialect);
@@ -188,18 +189,18 @@ Conditions VisitTextChecks(const SqlDialect& dialect, const QDate& today, Search
     if (allowedConsultant != 0)
         where.add("DID = ?", {allowedConsultant});
     for (const TypedField& field : typed)
-        where.add(schema::PostgresVisitText::CheckedCondition(field.searched->tableColumn),
-                  {field.part() ? ContainsPattern(field.text) : StartsWithPattern(field.text)});
+        where.add(
+            schema::PostgresVisitText::CheckedCondition(field.searched->tableColumn, !field.byLetters()),
+            {field.part() ? ContainsPattern(field.text) : StartsWithPattern(field.text)});
     return where;
 }
 
-// The typed fields looked up through the visit text table's trigram indexes: each one whose letters and
-// digits give its index something to look up.
+// The typed fields looked up through the visit text table's indexes of letters and digits.
 Conditions VisitTextLookups(const SqlDialect& dialect, const std::vector<TypedField>& typed) {
     Conditions where(dialect);
     for (const TypedField& field : typed)
-        if (field.indexable())
-            where.add(schema::PostgresVisitText::IndexedCondition(field.searched->tableColumn, !field.part()),
+        if (field.byLetters())
+            where.add(schema::PostgresVisitText::LettersCondition(field.searched->tableColumn, !field.part()),
                       {field.text});
     return where;
 }
@@ -228,8 +229,7 @@ ListQuery NewestVisitTextQuery(const Conditions& checks, qint64 allowedConsultan
 }
 
 // PostgreSQL: the rest of a page from the visits below serial `below`, for fields too rare among the
-// newest visits to fill it: every match is found through the trigram indexes, checked, and the newest
-// taken.
+// newest visits to fill it: every match is found through the trigram indexes and the newest taken.
 ListQuery OlderVisitTextQuery(const Conditions& lookups, const Conditions& checks, qint64 below, int limit) {
     return ListedVisits("WITH Matched AS MATERIALIZED (SELECT SNO FROM VisitText WHERE SNO < ?" +
                             lookups.sql() + checks.sql() +

@@ -1,5 +1,6 @@
 #include "reception/PatientSearch.h"
 #include "ReceptionTest.h"
+#include "core/Transaction.h"
 
 #include <functional>
 
@@ -247,8 +248,8 @@ TEST_P(PatientSearchTest, RareMatchesBeyondTheNewestVisits) {
     }
 }
 
-// The trigram index follows the patients' changes: a new name is found, the old one and a deleted
-// patient's are not.
+// The search follows the patients' changes: a new name is found, the old one and a deleted
+// patient's are not; a visit written before its patient is found by the patient's name.
 TEST_P(PatientSearchTest, FollowsChangedAndDeletedPatients) {
     const qint64 renamed = addPatient("ZAINAB BIBI", "0333", "OLD TOWN");
     visit(renamed, 1, 10, 7);
@@ -261,6 +262,13 @@ TEST_P(PatientSearchTest, FollowsChangedAndDeletedPatients) {
     // A new patient under the deleted one's id.
     session().Execute("INSERT INTO Patients (PID, PName) VALUES (?, ?)", {removed, "SALMAN"});
     visit(removed, 3, 11, 7);
+    // A visit written before its patient, in the same transaction.
+    {
+        Transaction save(session());
+        visit(500, 4, 12, 7);
+        session().Execute("INSERT INTO Patients (PID, PName) VALUES (?, ?)", {500, "KAMRAN AKMAL"});
+        save.commit();
+    }
 
     PatientSearch search(session(), SearchMode::Doctor);
     EXPECT_EQ(MrNumbers(search.find({.name = "NOOR"})), std::vector<std::string>{"01"});
@@ -269,6 +277,7 @@ TEST_P(PatientSearchTest, FollowsChangedAndDeletedPatients) {
     EXPECT_TRUE(search.find({.address = "OLD TOWN"}).empty());
     EXPECT_TRUE(search.find({.name = "QURESHI"}).empty());
     EXPECT_EQ(MrNumbers(search.find({.name = "SALMAN"})), std::vector<std::string>{"03"});
+    EXPECT_EQ(MrNumbers(search.find({.name = "AKMAL"})), std::vector<std::string>{"04"});
 }
 
 // The search follows changes of the visits themselves: a new MR number and consultant are found, the
