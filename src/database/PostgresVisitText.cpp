@@ -73,12 +73,10 @@ const std::vector<Trigger>& Triggers() {
 }
 
 QStringList TriggerStatements(const Trigger& trigger) {
-    const QString table = trigger.event.section(" ON ", 1);
     return {QString("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS"
                     " $body$ BEGIN %2; RETURN NULL; END $body$")
                 .arg(trigger.name, trigger.body),
-            QString("DROP TRIGGER IF EXISTS %1 ON %2").arg(trigger.name, table),
-            QString("CREATE TRIGGER %1 AFTER %2 FOR EACH ROW %3 EXECUTE FUNCTION %1()")
+            QString("CREATE OR REPLACE TRIGGER %1 AFTER %2 FOR EACH ROW %3 EXECUTE FUNCTION %1()")
                 .arg(trigger.name, trigger.event,
                      trigger.changed.isEmpty() ? QString() : "WHEN (" + trigger.changed + ")")};
 }
