@@ -119,7 +119,7 @@ QString PostgresVisitText::SearchedColumnsQuery() {
     return QString("SELECT DISTINCT CASE a.attname WHEN 'prno' THEN 'PHistory' ELSE 'Patients' END, a.attname"
                    " FROM pg_index i"
                    " JOIN pg_opclass oc ON oc.oid = i.indclass[0] AND oc.opcname = 'gin_trgm_ops'"
-                   " JOIN pg_class t ON t.oid = i.indrelid AND t.relname = 'visittext'"
+                   " JOIN pg_class t ON t.oid = i.indrelid AND t.relname = '%3'"
                    " AND t.relnamespace = to_regnamespace(current_schema())"
                    " JOIN pg_depend d ON d.classid = CAST('pg_class' AS REGCLASS) AND d.objid = i.indexrelid"
                    " AND d.refobjid = i.indrelid AND d.refobjsubid > 0"
@@ -128,7 +128,8 @@ QString PostgresVisitText::SearchedColumnsQuery() {
                    "g.tgisinternal) = %2"
                    " ORDER BY 1, 2")
         .arg(triggers.join("', '"))
-        .arg(triggers.size());
+        .arg(triggers.size())
+        .arg(Table.toLower());
 }
 
 QString PostgresVisitText::CheckedCondition(const QString& column, bool indexed) {

@@ -178,16 +178,14 @@ ListQuery VisitTextQuery(const SqlDialect& dialect, const QDate& today, SearchMo
             where.values()};
 }
 
-// PostgreSQL's visit text table (VisitText): the conditions of the mode, the consultant and every
-// typed field (a part anywhere, a start at the start, each character literal and in any case); each
-// field's trigram index serves its condition unless the field is looked up by its letters.
+// PostgreSQL's visit text table (VisitText): the conditions of the mode and every typed field (a part
+// anywhere, a start at the start, each character literal and in any case); each field's trigram index
+// serves its condition unless the field is looked up by its letters.
 Conditions VisitTextChecks(const SqlDialect& dialect, const QDate& today, SearchMode mode,
-                           qint64 allowedConsultant, const std::vector<TypedField>& typed) {
+                           const std::vector<TypedField>& typed) {
     Conditions where(dialect);
     if (mode == SearchMode::NewVisit)
         where.add("RgDate <> ?", {today});
-    if (allowedConsultant != 0)
-        where.add("DID = ?", {allowedConsultant});
     for (const TypedField& field : typed)
         where.add(
             schema::PostgresVisitText::CheckedCondition(field.searched->tableColumn, !field.byLetters()),
@@ -214,27 +212,35 @@ ListQuery ListedVisits(const QString& serials, const QVariantList& values) {
             values};
 }
 
-// PostgreSQL: the visit text table's rows from serial `from` to below `below` (of the consultant, for
-// a restricted doctor) read newest first through the table's order and each checked, up to a page.
-ListQuery NewestVisitTextQuery(const Conditions& checks, qint64 allowedConsultant, qint64 from,
-                               qint64 below) {
-    const QString consultant = allowedConsultant != 0 ? " AND DID = ?" : "";
-    QVariantList values{from, below};
+// PostgreSQL: the visit text table's rows with serials from `from` (0: the oldest) to below `below`,
+// of the consultant for a restricted doctor.
+Conditions VisitTextRange(const SqlDialect& dialect, qint64 allowedConsultant, qint64 from, qint64 below) {
+    Conditions range(dialect);
+    if (from > 0)
+        range.add("SNO >= ?", {from});
+    range.add("SNO < ?", {below});
     if (allowedConsultant != 0)
-        values << allowedConsultant;
-    return ListedVisits("SELECT SNO FROM (SELECT * FROM VisitText WHERE SNO >= ? AND SNO < ?" + consultant +
-                            " ORDER BY SNO DESC OFFSET 0) AS Newest WHERE 1 = 1" + checks.sql() +
-                            QString(" ORDER BY SNO DESC LIMIT %1").arg(PatientSearch::PageSize),
-                        values + checks.values());
+        range.add("DID = ?", {allowedConsultant});
+    return range;
 }
 
-// PostgreSQL: the rest of a page from the visits below serial `below`, for fields too rare among the
-// newest visits to fill it: every match is found through the trigram indexes and the newest taken.
-ListQuery OlderVisitTextQuery(const Conditions& lookups, const Conditions& checks, qint64 below, int limit) {
-    return ListedVisits("WITH Matched AS MATERIALIZED (SELECT SNO FROM VisitText WHERE SNO < ?" +
+// PostgreSQL: the rows of the range read newest first through the table's order (the consultant's
+// index for a restricted doctor) and each checked, up to a page.
+ListQuery NewestVisitTextQuery(const Conditions& range, const Conditions& checks) {
+    return ListedVisits("SELECT SNO FROM (SELECT * FROM VisitText WHERE 1 = 1" + range.sql() +
+                            " ORDER BY SNO DESC OFFSET 0) AS Newest WHERE 1 = 1" + checks.sql() +
+                            QString(" ORDER BY SNO DESC LIMIT %1").arg(PatientSearch::PageSize),
+                        range.values() + checks.values());
+}
+
+// PostgreSQL: the rest of a page from the rows of the range, for fields too rare among the newest
+// visits to fill it: every match is found through the trigram indexes and the newest taken.
+ListQuery OlderVisitTextQuery(const Conditions& range, const Conditions& lookups, const Conditions& checks,
+                              int limit) {
+    return ListedVisits("WITH Matched AS MATERIALIZED (SELECT SNO FROM VisitText WHERE 1 = 1" + range.sql() +
                             lookups.sql() + checks.sql() +
                             QString(") SELECT SNO FROM Matched ORDER BY SNO DESC LIMIT %1").arg(limit),
-                        QVariantList{below} + lookups.values() + checks.values());
+                        range.values() + lookups.values() + checks.values());
 }
 
 // The other searches read QPatientRecord: today's visits through their date (each field checked),
@@ -304,18 +310,19 @@ std::vector<FoundVisit> PatientSearch::find(const SearchFields& fields, qint64 b
     // PostgreSQL outside the editing mode: the newest visits are checked one by one, which fills a page
     // soon for fields that many visits match; the rest of a page comes through the trigram indexes,
     // which serve the fields that few match.
-    const Conditions checks =
-        VisitTextChecks(dialect, session_.clock().today(), mode_, allowedConsultant_, typed);
+    const Conditions checks = VisitTextChecks(dialect, session_.clock().today(), mode_, typed);
     qint64 below = belowSno;
     if (below == 0) {
         Rows newest = session_.Run("SELECT max(SNO) FROM VisitText");
         below = newest.next() ? newest.value(0).toLongLong() + 1 : 1;
     }
     const qint64 from = std::max<qint64>(below - NewestChecked, 0);
-    Read(session_, NewestVisitTextQuery(checks, allowedConsultant_, from, below), found);
+    Read(session_, NewestVisitTextQuery(VisitTextRange(dialect, allowedConsultant_, from, below), checks),
+         found);
     if (found.size() < PageSize && from > 0)
         Read(session_,
-             OlderVisitTextQuery(VisitTextLookups(dialect, typed), checks, from,
+             OlderVisitTextQuery(VisitTextRange(dialect, allowedConsultant_, 0, from),
+                                 VisitTextLookups(dialect, typed), checks,
                                  PageSize - static_cast<int>(found.size())),
              found);
     return found;
