@@ -25,7 +25,9 @@ QStringList SqlDialect::connectionSetup() const {
         // Deleted and overwritten values (a replaced password) are zeroed in the file, not left behind.
         return {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA synchronous=NORMAL",
                 "PRAGMA secure_delete=FAST"};
-    return {"SET client_encoding TO 'UTF8'", "SET DateStyle TO 'ISO, YMD'"};
+    // The desk's statements are short: compiling their plans would cost more than it saves (a search
+    // that walks many buckets is planned as costly and would be compiled on every call).
+    return {"SET client_encoding TO 'UTF8'", "SET DateStyle TO 'ISO, YMD'", "SET jit TO off"};
 }
 
 QString SqlDialect::counterLock() const {

@@ -220,14 +220,21 @@ void IndexVisitText(Session& session) {
 }
 
 // On PostgreSQL, visits are found by any part of their patient's texts or MR number through a narrow
-// table of visits in serial order, whose newest rows are checked first, and its trigram indexes,
-// which replace the per-table ones. A server without trigram indexes checks the table's rows only.
+// table of visits in serial order, kept in step by triggers; it replaces the per-table trigram indexes.
 void IndexServerVisitText(Session& session) {
-    const SqlDialect& dialect = session.dialect();
-    if (!dialect.isPostgres())
+    if (!session.dialect().isPostgres())
         return;
-    const bool trigrams = session.Execute(dialect.trigramAvailableQuery()).next();
-    for (const QString& statement : PostgresVisitText::CreateStatements(trigrams))
+    for (const QString& statement : PostgresVisitText::CreateStatements())
+        session.Execute(statement);
+}
+
+// On PostgreSQL, the visit text table is searched through one index of its texts' keys, grouped by
+// buckets of serials so that the newest matches are read first; it replaces the table's trigram
+// indexes.
+void KeyServerVisitText(Session& session) {
+    if (!session.dialect().isPostgres())
+        return;
+    for (const QString& statement : PostgresVisitText::KeyStatements())
         session.Execute(statement);
 }
 
@@ -275,6 +282,8 @@ std::vector<Migration> AllMigrations() {
         {25, "Visits are found by any part of their patient's texts in visit order", IndexVisitText},
         {26, "On PostgreSQL, visits are found by any part of their patient's texts, newest first",
          IndexServerVisitText},
+        {27, "On PostgreSQL, the newest visits with a part of their patient's texts are found first",
+         KeyServerVisitText},
     };
 }
 

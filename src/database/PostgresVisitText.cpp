@@ -7,11 +7,69 @@ namespace {
 const QStringList TextColumns{"PName", "PContactNo", "Address", "CNIC", "PRNo"};
 const QStringList PatientColumns{"PName", "PContactNo", "Address", "CNIC"};
 const QStringList VisitColumns{"SNO", "PID", "PRNo", "DID", "RgDate"};
-const QStringList WordColumns{"PName", "Address"};
+// A search index key: the kind of key, its value (three character codes, or the consultant's id) and
+// the visit's bucket of serials, lowest. Keys that differ in their bucket only lie side by side in the
+// index, so a walk through the buckets reads the same few pages of it.
+constexpr int BucketSerialBits = 13;
+constexpr int BucketBits = 20;
+constexpr int CharacterBits = 13;
+constexpr int ValueBits = 3 * CharacterBits;
+constexpr int KindShift = BucketBits + ValueBits;
+// Kinds: 0-4 three characters of a searched text (in TextColumns' order), 5-9 its first character,
+// 10-14 its first two, 15 the consultant.
+constexpr int ConsultantKind = 15;
 
-// The text's letters and digits alone, as its trigram index holds them.
-QString LettersAndDigits(const QString& text) {
-    return QString("regexp_replace(%1, '[^[:alnum:]]+', '', 'g')").arg(text);
+const QString KeysIndex = "IX_VisitText_Keys";
+
+// The keys of a row: the function that the search index is built on. Every character is lowered as
+// ILIKE lowers it and kept to its low bits; a code shared by two characters only lets a row through
+// that the search then checks and drops. A text sought as a part gives its keys of three characters,
+// one sought at its start its first one or two; a row gives both for each of its texts. It is priced
+// high, so that no plan computes it row by row in place of the index, and kept out of parallel plans,
+// whose workers would be started again for each bucket.
+QString KeysFunction() {
+    return QString(
+               "CREATE OR REPLACE FUNCTION VisitTextKeys(Parts TEXT[], Starts TEXT[], ConsultantId BIGINT,"
+               " VisitSerial BIGINT) RETURNS BIGINT[] LANGUAGE plpgsql IMMUTABLE PARALLEL UNSAFE COST 1000 AS"
+               " $body$ DECLARE"
+               " bucket BIGINT := (VisitSerial >> %1) & %2; keys BIGINT[] := '{}';"
+               " t TEXT; ch TEXT; c1 BIGINT; c2 BIGINT; c3 BIGINT; n INT;"
+               " BEGIN"
+               " IF ConsultantId IS NOT NULL THEN"
+               " keys := keys || (bucket | (CAST(%4 AS BIGINT) << %3) | ((ConsultantId << %10) & %7)); END "
+               "IF;"
+               " FOR kind IN 1..%8 LOOP"
+               " t := lower(Parts[kind]);"
+               " IF t IS NOT NULL THEN n := 0;"
+               " FOREACH ch IN ARRAY string_to_array(t, NULL) LOOP"
+               " c1 := c2; c2 := c3; c3 := ascii(ch) & %6; n := n + 1;"
+               " IF n >= 3 THEN"
+               " keys := keys || (bucket | (CAST(kind - 1 AS BIGINT) << %3) | (c1 << %9) | (c2 << %5) | (c3 "
+               "<< %10));"
+               " END IF; END LOOP; END IF;"
+               " t := lower(Starts[kind]);"
+               " IF t <> '' THEN c1 := ascii(t) & %6;"
+               " keys := keys || (bucket | (CAST(kind + %8 - 1 AS BIGINT) << %3) | (c1 << %9));"
+               " IF length(t) >= 2 THEN keys := keys || (bucket | (CAST(kind + 2 * %8 - 1 AS BIGINT) << %3)"
+               " | (c1 << %9) | ((ascii(substr(t, 2, 1)) & %6) << %5)); END IF;"
+               " END IF; END LOOP;"
+               " RETURN keys; END $body$")
+        .arg(BucketSerialBits)
+        .arg((1 << BucketBits) - 1)
+        .arg(KindShift)
+        .arg(ConsultantKind)
+        .arg(BucketBits + CharacterBits)
+        .arg((1 << CharacterBits) - 1)
+        .arg(((Q_INT64_C(1) << ValueBits) - 1) << BucketBits)
+        .arg(TextColumns.size())
+        .arg(BucketBits + 2 * CharacterBits)
+        .arg(BucketBits);
+}
+
+// The search index's expression: a row's keys.
+QString RowKeys() {
+    const QString texts = "ARRAY[" + TextColumns.join(", ") + "]";
+    return QString("VisitTextKeys(%1, %1, DID, SNO)").arg(texts);
 }
 
 struct Trigger {
@@ -85,7 +143,7 @@ QStringList TriggerStatements(const Trigger& trigger) {
 
 const QString PostgresVisitText::Table = "VisitText";
 
-QStringList PostgresVisitText::CreateStatements(bool trigrams) {
+QStringList PostgresVisitText::CreateStatements() {
     QStringList statements;
     for (const QString& column : PatientColumns)
         statements << QString("DROP INDEX IF EXISTS IX_Patients_%1_Trigram").arg(column);
@@ -98,17 +156,20 @@ QStringList PostgresVisitText::CreateStatements(bool trigrams) {
     for (const Trigger& trigger : Triggers())
         statements << TriggerStatements(trigger);
     statements << IndexVisits("true");
-    if (trigrams) {
-        statements << "CREATE EXTENSION IF NOT EXISTS pg_trgm";
-        for (const QString& column : TextColumns)
-            statements << QString("CREATE INDEX IF NOT EXISTS IX_VisitText_%1_Trigram ON VisitText USING gin"
-                                  " (%1 gin_trgm_ops)")
-                              .arg(column);
-        for (const QString& column : WordColumns)
-            statements << QString("CREATE INDEX IF NOT EXISTS IX_VisitText_%1_Letters ON VisitText USING gin"
-                                  " ((%2) gin_trgm_ops)")
-                              .arg(column, LettersAndDigits(column));
-    }
+    return statements;
+}
+
+QStringList PostgresVisitText::KeyStatements() {
+    QStringList statements;
+    for (const QString& column : TextColumns)
+        statements << QString("DROP INDEX IF EXISTS IX_VisitText_%1_Trigram").arg(column);
+    statements << "DROP INDEX IF EXISTS IX_VisitText_PName_Letters"
+               << "DROP INDEX IF EXISTS IX_VisitText_Address_Letters"
+               << KeysFunction()
+               // Without the pending list of fast updates, a bucket's lookup reads its own keys only.
+               << QString(
+                      "CREATE INDEX IF NOT EXISTS %1 ON VisitText USING gin ((%2)) WITH (fastupdate = off)")
+                      .arg(KeysIndex, RowKeys());
     return statements;
 }
 
@@ -116,33 +177,43 @@ QString PostgresVisitText::SearchedColumnsQuery() {
     QStringList triggers;
     for (const Trigger& trigger : Triggers())
         triggers << trigger.name.toLower();
-    return QString("SELECT DISTINCT CASE a.attname WHEN 'prno' THEN 'PHistory' ELSE 'Patients' END, a.attname"
-                   " FROM pg_index i"
-                   " JOIN pg_opclass oc ON oc.oid = i.indclass[0] AND oc.opcname = 'gin_trgm_ops'"
-                   " JOIN pg_class t ON t.oid = i.indrelid AND t.relname = '%3'"
-                   " AND t.relnamespace = to_regnamespace(current_schema())"
-                   " JOIN pg_depend d ON d.classid = CAST('pg_class' AS REGCLASS) AND d.objid = i.indexrelid"
-                   " AND d.refobjid = i.indrelid AND d.refobjsubid > 0"
-                   " JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = d.refobjsubid"
-                   " WHERE (SELECT count(*) FROM pg_trigger g WHERE g.tgname IN ('%1') AND NOT "
-                   "g.tgisinternal) = %2"
-                   " ORDER BY 1, 2")
-        .arg(triggers.join("', '"))
-        .arg(triggers.size())
-        .arg(Table.toLower());
+    QStringList columns;
+    for (const QString& column : TextColumns)
+        columns << QString("('%1', '%2')").arg(column == "PRNo" ? "PHistory" : "Patients", column.toLower());
+    return QString(
+               "SELECT Searched.TableName, Searched.ColumnName FROM (VALUES %1) AS Searched (TableName, "
+               "ColumnName)"
+               " WHERE EXISTS (SELECT 1 FROM pg_class c WHERE c.relname = '%2'"
+               " AND c.relnamespace = to_regnamespace(current_schema()))"
+               " AND (SELECT count(*) FROM pg_trigger g WHERE g.tgname IN ('%3') AND NOT g.tgisinternal) = %4"
+               " ORDER BY 1, 2")
+        .arg(columns.join(", "), KeysIndex.toLower(), triggers.join("', '"))
+        .arg(triggers.size());
 }
 
-QString PostgresVisitText::CheckedCondition(const QString& column, bool indexed) {
-    return (indexed ? column : QString("(%1 || '')").arg(column)) + " ILIKE ? ESCAPE '!'";
+QString PostgresVisitText::NewestMatchesQuery(const QString& checks, int limit) {
+    const QString texts = "ARRAY[" + QStringList(TextColumns.size(), "CAST(? AS TEXT)").join(", ") + "]";
+    return QString("WITH Wanted AS MATERIALIZED (SELECT VisitTextKeys(%1, %1, CAST(? AS BIGINT), 0) AS Keys)"
+                   " SELECT Matched.SNO FROM Wanted"
+                   " CROSS JOIN generate_series((CAST(? AS BIGINT) - 1) >> %2, 0, -1) AS Bucket (Number)"
+                   " CROSS JOIN LATERAL (SELECT SNO FROM VisitText WHERE %3 @> ARRAY(SELECT Sought.Key"
+                   " | (Bucket.Number & %4) FROM unnest(Wanted.Keys) AS Sought (Key)) AND (SNO + 0) < ?%5"
+                   " ORDER BY SNO DESC) AS Matched LIMIT %6")
+        .arg(texts)
+        .arg(BucketSerialBits)
+        .arg(RowKeys())
+        .arg((1 << BucketBits) - 1)
+        .arg(checks)
+        .arg(limit);
 }
 
-bool PostgresVisitText::HasLettersIndex(const QString& column) {
-    return WordColumns.contains(column);
-}
-
-QString PostgresVisitText::LettersCondition(const QString& column, bool start) {
-    return QString("%1 ILIKE %2%3 || '%'")
-        .arg(LettersAndDigits(column), start ? "" : "'%' || ", LettersAndDigits("CAST(? AS TEXT)"));
+QVariantList PostgresVisitText::NewestMatchesValues(const std::vector<Sought>& sought, qint64 consultantId,
+                                                    qint64 belowSerial) {
+    QVariantList parts(TextColumns.size()), starts(TextColumns.size());
+    for (const Sought& text : sought)
+        (text.part ? parts : starts)[TextColumns.indexOf(text.column)] = text.text;
+    return parts + starts +
+           QVariantList{consultantId != 0 ? QVariant(consultantId) : QVariant(), belowSerial, belowSerial};
 }
 
 } // namespace medvale::schema

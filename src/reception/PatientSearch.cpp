@@ -42,9 +42,6 @@ constexpr qsizetype TrigramLength = 3;
 // newest-first reading goes further for each row found: there the index serves more matches.
 constexpr int ManyMatches = 5000;
 constexpr int ManyMatchesOfOneDoctor = 20000;
-// On PostgreSQL the visits with the newest this many serials are checked before the rest are looked up
-// through the trigram indexes.
-constexpr qint64 NewestChecked = 10000;
 
 // A typed field: its column and its trimmed text.
 struct TypedField {
@@ -52,13 +49,6 @@ struct TypedField {
     QString text;
 
     bool part() const { return text.toUcs4().size() >= TrigramLength; }
-    // PostgreSQL: whether the field is looked up through its column's index of letters and digits,
-    // which needs 3 of them in a part and 1 in a start.
-    bool byLetters() const {
-        return schema::PostgresVisitText::HasLettersIndex(searched->tableColumn) &&
-               std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); }) >=
-                   (part() ? TrigramLength : 1);
-    }
 };
 
 std::vector<TypedField> Typed(const SearchFields& fields) {
@@ -178,31 +168,6 @@ ListQuery VisitTextQuery(const SqlDialect& dialect, const QDate& today, SearchMo
             where.values()};
 }
 
-// PostgreSQL's visit text table (VisitText): the conditions of the mode and every typed field (a part
-// anywhere, a start at the start, each character literal and in any case); each field's trigram index
-// serves its condition unless the field is looked up by its letters.
-Conditions VisitTextChecks(const SqlDialect& dialect, const QDate& today, SearchMode mode,
-                           const std::vector<TypedField>& typed) {
-    Conditions where(dialect);
-    if (mode == SearchMode::NewVisit)
-        where.add("RgDate <> ?", {today});
-    for (const TypedField& field : typed)
-        where.add(
-            schema::PostgresVisitText::CheckedCondition(field.searched->tableColumn, !field.byLetters()),
-            {field.part() ? ContainsPattern(field.text) : StartsWithPattern(field.text)});
-    return where;
-}
-
-// The typed fields looked up through the visit text table's indexes of letters and digits.
-Conditions VisitTextLookups(const SqlDialect& dialect, const std::vector<TypedField>& typed) {
-    Conditions where(dialect);
-    for (const TypedField& field : typed)
-        if (field.byLetters())
-            where.add(schema::PostgresVisitText::LettersCondition(field.searched->tableColumn, !field.part()),
-                      {field.text});
-    return where;
-}
-
 // The list's rows of the visits whose serials the statement gives, newest first, each looked up alone
 // so that the server reads no more than those visits (its own plan could join every patient).
 ListQuery ListedVisits(const QString& serials, const QVariantList& values) {
@@ -212,35 +177,26 @@ ListQuery ListedVisits(const QString& serials, const QVariantList& values) {
             values};
 }
 
-// PostgreSQL: the visit text table's rows with serials from `from` (0: the oldest) to below `below`,
-// of the consultant for a restricted doctor.
-Conditions VisitTextRange(const SqlDialect& dialect, qint64 allowedConsultant, qint64 from, qint64 below) {
-    Conditions range(dialect);
-    if (from > 0)
-        range.add("SNO >= ?", {from});
-    range.add("SNO < ?", {below});
+// PostgreSQL, outside the editing mode: the newest visits below `below` that the visit text table's
+// search index gives for the typed fields, each field checked on them with the mode's date and a
+// restricted doctor's consultant (also checked, as a consultant's key keeps only the low bits of its id).
+ListQuery NewestMatchesQuery(const SqlDialect& dialect, const QDate& today, SearchMode mode,
+                             qint64 allowedConsultant, const std::vector<TypedField>& typed, qint64 below) {
+    using schema::PostgresVisitText;
+    Conditions checks(dialect);
+    if (mode == SearchMode::NewVisit)
+        checks.add("RgDate <> ?", {today});
     if (allowedConsultant != 0)
-        range.add("DID = ?", {allowedConsultant});
-    return range;
-}
-
-// PostgreSQL: the rows of the range read newest first through the table's order (the consultant's
-// index for a restricted doctor) and each checked, up to a page.
-ListQuery NewestVisitTextQuery(const Conditions& range, const Conditions& checks) {
-    return ListedVisits("SELECT SNO FROM (SELECT * FROM VisitText WHERE 1 = 1" + range.sql() +
-                            " ORDER BY SNO DESC OFFSET 0) AS Newest WHERE 1 = 1" + checks.sql() +
-                            QString(" ORDER BY SNO DESC LIMIT %1").arg(PatientSearch::PageSize),
-                        range.values() + checks.values());
-}
-
-// PostgreSQL: the rest of a page from the rows of the range, for fields too rare among the newest
-// visits to fill it: every match is found through the trigram indexes and the newest taken.
-ListQuery OlderVisitTextQuery(const Conditions& range, const Conditions& lookups, const Conditions& checks,
-                              int limit) {
-    return ListedVisits("WITH Matched AS MATERIALIZED (SELECT SNO FROM VisitText WHERE 1 = 1" + range.sql() +
-                            lookups.sql() + checks.sql() +
-                            QString(") SELECT SNO FROM Matched ORDER BY SNO DESC LIMIT %1").arg(limit),
-                        range.values() + lookups.values() + checks.values());
+        checks.add("(DID + 0) = ?", {allowedConsultant});
+    std::vector<PostgresVisitText::Sought> sought;
+    for (const TypedField& field : typed) {
+        checks.add(field.searched->tableColumn + " ILIKE ? ESCAPE '!'",
+                   {field.part() ? ContainsPattern(field.text) : StartsWithPattern(field.text)});
+        sought.push_back({field.searched->tableColumn, field.text, field.part()});
+    }
+    return ListedVisits(PostgresVisitText::NewestMatchesQuery(checks.sql(), PatientSearch::PageSize),
+                        PostgresVisitText::NewestMatchesValues(sought, allowedConsultant, below) +
+                            checks.values());
 }
 
 // The other searches read QPatientRecord: today's visits through their date (each field checked),
@@ -307,24 +263,15 @@ std::vector<FoundVisit> PatientSearch::find(const SearchFields& fields, qint64 b
         Read(session_, RecordQuery(session_, mode_, allowedConsultant_, typed, belowSno), found);
         return found;
     }
-    // PostgreSQL outside the editing mode: the newest visits are checked one by one, which fills a page
-    // soon for fields that many visits match; the rest of a page comes through the trigram indexes,
-    // which serve the fields that few match.
-    const Conditions checks = VisitTextChecks(dialect, session_.clock().today(), mode_, typed);
+    // PostgreSQL outside the editing mode: the search index walks the visits newest first.
     qint64 below = belowSno;
     if (below == 0) {
         Rows newest = session_.Run("SELECT max(SNO) FROM VisitText");
         below = newest.next() ? newest.value(0).toLongLong() + 1 : 1;
     }
-    const qint64 from = std::max<qint64>(below - NewestChecked, 0);
-    Read(session_, NewestVisitTextQuery(VisitTextRange(dialect, allowedConsultant_, from, below), checks),
+    Read(session_,
+         NewestMatchesQuery(dialect, session_.clock().today(), mode_, allowedConsultant_, typed, below),
          found);
-    if (found.size() < PageSize && from > 0)
-        Read(session_,
-             OlderVisitTextQuery(VisitTextRange(dialect, allowedConsultant_, 0, from),
-                                 VisitTextLookups(dialect, typed), checks,
-                                 PageSize - static_cast<int>(found.size())),
-             found);
     return found;
 }
 

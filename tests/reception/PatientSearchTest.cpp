@@ -157,7 +157,7 @@ TEST_P(PatientSearchTest, PartsOfManyPatients) {
 }
 
 // Matches among the newest visits come first and the older ones follow in the same order, page by
-// page, whether the part is common or so rare that the newest 10,000 visits hold only a few, and
+// page and across thousands of visits without a match, whether the part is common or rare, and
 // whether or not it spans a space.
 TEST_P(PatientSearchTest, RareMatchesBeyondTheNewestVisits) {
     constexpr int Visits = 11000;
