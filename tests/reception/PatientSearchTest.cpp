@@ -57,6 +57,9 @@ TEST_P(PatientSearchTest, FieldsAndModes) {
     const qint64 underscore = addPatient("A_B TEST");
     const qint64 axb = addPatient("AXB TEST");
     const qint64 balil = addPatient("BALIL");
+    const qint64 zoya = addPatient("ZOYA");
+    // U+206F shares the low bits of its code with "o".
+    const qint64 lookAlike = addPatient(QString("Z") + QChar(0x206F) + "YA");
     visit(ali, 1, 10, 7);
     visit(sher, 2, 13, 9);
     visit(obrien, 3, 12, 7);
@@ -65,6 +68,8 @@ TEST_P(PatientSearchTest, FieldsAndModes) {
     visit(axb, 6, 12, 7);
     visit(balil, 7, 11, 9);
     visit(ali, 8, 13, 7);
+    visit(zoya, 9, 11, 7);
+    visit(lookAlike, 10, 11, 7);
 
     struct Case {
         const char* what;
@@ -93,6 +98,7 @@ TEST_P(PatientSearchTest, FieldsAndModes) {
         {"MR number, the start", any, 0, {.mrNo = "12"}, {}},
         {"CNIC", any, 0, {.cnic = "1234567-1"}, {"08", "01"}},
         {"fields together", any, 0, {.name = "ALI", .address = "MODEL"}, {"02"}},
+        {"a character is told from one with a like code", any, 0, {.name = "zoy"}, {"09"}},
     };
     for (const Case& c : cases) {
         PatientSearch search(session(), c.mode, c.consultant);
