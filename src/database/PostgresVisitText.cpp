@@ -29,31 +29,40 @@ const QString KeysIndex = "IX_VisitText_Keys";
 // whose workers would be started again for each bucket.
 QString KeysFunction() {
     return QString(
-               "CREATE OR REPLACE FUNCTION VisitTextKeys(Parts TEXT[], Starts TEXT[], ConsultantId BIGINT,"
-               " VisitSerial BIGINT) RETURNS BIGINT[] LANGUAGE plpgsql IMMUTABLE PARALLEL UNSAFE COST 1000 AS"
-               " $body$ DECLARE"
-               " bucket BIGINT := (VisitSerial >> %1) & %2; keys BIGINT[] := '{}';"
-               " t TEXT; ch TEXT; c1 BIGINT; c2 BIGINT; c3 BIGINT; n INT;"
-               " BEGIN"
-               " IF ConsultantId IS NOT NULL THEN"
-               " keys := keys || (bucket | (CAST(%4 AS BIGINT) << %3) | ((ConsultantId << %10) & %7)); END "
-               "IF;"
-               " FOR kind IN 1..%8 LOOP"
-               " t := lower(Parts[kind]);"
-               " IF t IS NOT NULL THEN n := 0;"
-               " FOREACH ch IN ARRAY string_to_array(t, NULL) LOOP"
-               " c1 := c2; c2 := c3; c3 := ascii(ch) & %6; n := n + 1;"
-               " IF n >= 3 THEN"
-               " keys := keys || (bucket | (CAST(kind - 1 AS BIGINT) << %3) | (c1 << %9) | (c2 << %5) | (c3 "
-               "<< %10));"
-               " END IF; END LOOP; END IF;"
-               " t := lower(Starts[kind]);"
-               " IF t <> '' THEN c1 := ascii(t) & %6;"
-               " keys := keys || (bucket | (CAST(kind + %8 - 1 AS BIGINT) << %3) | (c1 << %9));"
-               " IF length(t) >= 2 THEN keys := keys || (bucket | (CAST(kind + 2 * %8 - 1 AS BIGINT) << %3)"
-               " | (c1 << %9) | ((ascii(substr(t, 2, 1)) & %6) << %5)); END IF;"
-               " END IF; END LOOP;"
-               " RETURN keys; END $body$")
+               R"(CREATE OR REPLACE FUNCTION VisitTextKeys(Parts TEXT[], Starts TEXT[], ConsultantId BIGINT,
+    VisitSerial BIGINT) RETURNS BIGINT[] LANGUAGE plpgsql IMMUTABLE PARALLEL UNSAFE COST 1000 AS $body$
+DECLARE
+    bucket BIGINT := (VisitSerial >> %1) & %2;
+    keys BIGINT[] := '{}';
+    t TEXT; ch TEXT; c1 BIGINT; c2 BIGINT; c3 BIGINT; n INT;
+BEGIN
+    IF ConsultantId IS NOT NULL THEN
+        keys := keys || (bucket | (CAST(%4 AS BIGINT) << %3) | ((ConsultantId << %10) & %7));
+    END IF;
+    FOR kind IN 1..%8 LOOP
+        t := lower(Parts[kind]);
+        IF t IS NOT NULL THEN
+            n := 0;
+            FOREACH ch IN ARRAY string_to_array(t, NULL) LOOP
+                c1 := c2; c2 := c3; c3 := ascii(ch) & %6; n := n + 1;
+                IF n >= 3 THEN
+                    keys := keys || (bucket | (CAST(kind - 1 AS BIGINT) << %3) | (c1 << %9) | (c2 << %5)
+                                     | (c3 << %10));
+                END IF;
+            END LOOP;
+        END IF;
+        t := lower(Starts[kind]);
+        IF t <> '' THEN
+            c1 := ascii(t) & %6;
+            keys := keys || (bucket | (CAST(kind + %8 - 1 AS BIGINT) << %3) | (c1 << %9));
+            IF length(t) >= 2 THEN
+                keys := keys || (bucket | (CAST(kind + 2 * %8 - 1 AS BIGINT) << %3) | (c1 << %9)
+                                 | ((ascii(substr(t, 2, 1)) & %6) << %5));
+            END IF;
+        END IF;
+    END LOOP;
+    RETURN keys;
+END $body$)")
         .arg(BucketSerialBits)
         .arg((1 << BucketBits) - 1)
         .arg(KindShift)
@@ -149,8 +158,7 @@ QStringList PostgresVisitText::CreateStatements() {
         statements << QString("DROP INDEX IF EXISTS IX_Patients_%1_Trigram").arg(column);
     statements << "DROP INDEX IF EXISTS IX_PHistory_PRNo_Trigram"
                << "CREATE TABLE IF NOT EXISTS VisitText (SNO BIGINT PRIMARY KEY, PName TEXT,"
-                  " PContactNo TEXT, Address TEXT, CNIC TEXT, PRNo TEXT, DID BIGINT, RgDate DATE)"
-               << "CREATE INDEX IF NOT EXISTS IX_VisitText_DID ON VisitText (DID, SNO)";
+                  " PContactNo TEXT, Address TEXT, CNIC TEXT, PRNo TEXT, DID BIGINT, RgDate DATE)";
     // The triggers lock PHistory and Patients against other saves until the step commits, so the
     // rows written next miss no visit.
     for (const Trigger& trigger : Triggers())
@@ -163,8 +171,11 @@ QStringList PostgresVisitText::KeyStatements() {
     QStringList statements;
     for (const QString& column : TextColumns)
         statements << QString("DROP INDEX IF EXISTS IX_VisitText_%1_Trigram").arg(column);
+    // The consultant's index served the newest-first reading of a restricted doctor's visits, which the
+    // consultant's keys replace.
     statements << "DROP INDEX IF EXISTS IX_VisitText_PName_Letters"
                << "DROP INDEX IF EXISTS IX_VisitText_Address_Letters"
+               << "DROP INDEX IF EXISTS IX_VisitText_DID"
                << KeysFunction()
                // Without the pending list of fast updates, a bucket's lookup reads its own keys only.
                << QString(
@@ -181,8 +192,8 @@ QString PostgresVisitText::SearchedColumnsQuery() {
     for (const QString& column : TextColumns)
         columns << QString("('%1', '%2')").arg(column == "PRNo" ? "PHistory" : "Patients", column.toLower());
     return QString(
-               "SELECT Searched.TableName, Searched.ColumnName FROM (VALUES %1) AS Searched (TableName, "
-               "ColumnName)"
+               "SELECT Searched.TableName, Searched.ColumnName"
+               " FROM (VALUES %1) AS Searched (TableName, ColumnName)"
                " WHERE EXISTS (SELECT 1 FROM pg_class c WHERE c.relname = '%2'"
                " AND c.relnamespace = to_regnamespace(current_schema()))"
                " AND (SELECT count(*) FROM pg_trigger g WHERE g.tgname IN ('%3') AND NOT g.tgisinternal) = %4"
@@ -191,6 +202,8 @@ QString PostgresVisitText::SearchedColumnsQuery() {
         .arg(triggers.size());
 }
 
+// Each bucket's rows come from the index alone: the serial bound is kept from the serial's own index,
+// through which the server would read the bucket's rows one by one.
 QString PostgresVisitText::NewestMatchesQuery(const QString& checks, int limit) {
     const QString texts = "ARRAY[" + QStringList(TextColumns.size(), "CAST(? AS TEXT)").join(", ") + "]";
     return QString("WITH Wanted AS MATERIALIZED (SELECT VisitTextKeys(%1, %1, CAST(? AS BIGINT), 0) AS Keys)"

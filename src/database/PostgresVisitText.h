@@ -27,11 +27,12 @@ struct PostgresVisitText {
 
     // The table's name, for the layout check that leaves it out of the tables it compares.
     static const QString Table;
-    // Creates the table, its serial and consultant indexes, the triggers that keep it in step with
+    // Creates the table, keyed by serial, the triggers that keep it in step with
     // PHistory and Patients, and the rows of the visits it lacks; drops the per-table trigram indexes
     // that the search used before.
     static QStringList CreateStatements();
-    // Creates the keys' function and the search index; drops the trigram indexes that it replaces.
+    // Creates the keys' function and the search index; drops the trigram and consultant indexes that it
+    // replaces.
     static QStringList KeyStatements();
     // The searched columns (table and column, as SQLite's visit text table lists them) that the search
     // index covers, for the layout check; none when the index or one of the triggers is missing.

@@ -187,7 +187,7 @@ ListQuery NewestMatchesQuery(const SqlDialect& dialect, const QDate& today, Sear
     if (mode == SearchMode::NewVisit)
         checks.add("RgDate <> ?", {today});
     if (allowedConsultant != 0)
-        checks.add("(DID + 0) = ?", {allowedConsultant});
+        checks.add("DID = ?", {allowedConsultant});
     std::vector<PostgresVisitText::Sought> sought;
     for (const TypedField& field : typed) {
         checks.add(field.searched->tableColumn + " ILIKE ? ESCAPE '!'",
