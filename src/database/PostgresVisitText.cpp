@@ -148,16 +148,22 @@ QStringList TriggerStatements(const Trigger& trigger) {
                      trigger.changed.isEmpty() ? QString() : "WHEN (" + trigger.changed + ")")};
 }
 
+// Drops the trigram indexes that earlier searches kept of the table's columns.
+QStringList DropTrigramIndexes(const QString& table, const QStringList& columns) {
+    QStringList statements;
+    for (const QString& column : columns)
+        statements << QString("DROP INDEX IF EXISTS IX_%1_%2_Trigram").arg(table, column);
+    return statements;
+}
+
 } // namespace
 
 const QString PostgresVisitText::Table = "VisitText";
 
 QStringList PostgresVisitText::CreateStatements() {
-    QStringList statements;
-    for (const QString& column : PatientColumns)
-        statements << QString("DROP INDEX IF EXISTS IX_Patients_%1_Trigram").arg(column);
-    statements << "DROP INDEX IF EXISTS IX_PHistory_PRNo_Trigram"
-               << "CREATE TABLE IF NOT EXISTS VisitText (SNO BIGINT PRIMARY KEY, PName TEXT,"
+    QStringList statements =
+        DropTrigramIndexes("Patients", PatientColumns) + DropTrigramIndexes("PHistory", {"PRNo"});
+    statements << "CREATE TABLE IF NOT EXISTS VisitText (SNO BIGINT PRIMARY KEY, PName TEXT,"
                   " PContactNo TEXT, Address TEXT, CNIC TEXT, PRNo TEXT, DID BIGINT, RgDate DATE)";
     // The triggers lock PHistory and Patients against other saves until the step commits, so the
     // rows written next miss no visit.
@@ -168,9 +174,7 @@ QStringList PostgresVisitText::CreateStatements() {
 }
 
 QStringList PostgresVisitText::KeyStatements() {
-    QStringList statements;
-    for (const QString& column : TextColumns)
-        statements << QString("DROP INDEX IF EXISTS IX_VisitText_%1_Trigram").arg(column);
+    QStringList statements = DropTrigramIndexes(Table, TextColumns);
     // The consultant's index served the newest-first reading of a restricted doctor's visits, which the
     // consultant's keys replace.
     statements << "DROP INDEX IF EXISTS IX_VisitText_PName_Letters"
